@@ -1,0 +1,139 @@
+#include "platform/engine/Process.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/io/DataFolder.h"
+#include "platform/io/Preferences.h"
+#include "platform/io/ResourceFolder.h"
+
+namespace engine {
+
+namespace {
+
+Process* current = nullptr;
+
+constexpr const char* kAppFolderName = "lasso-ranch";
+constexpr const char* kPreferencesFile = "preferences.json";
+constexpr const char* kLogFile = "player.log";
+
+std::unique_ptr<Clock> MakeClock(const ProcessOptions& options, int targetFrameRate) {
+    if (options.virtualClock) {
+        return std::make_unique<VirtualClock>(options.virtualStep);
+    }
+    return std::make_unique<RealClock>(targetFrameRate);
+}
+
+}  // namespace
+
+Process::Process(ProcessOptions options) : options_(std::move(options)) {
+    if (current != nullptr) {
+        throw std::logic_error("only one engine::Process may exist at a time");
+    }
+    current = this;
+    dataDir_ = options_.dataDir.empty() ? DefaultDataFolder(kAppFolderName) : options_.dataDir;
+    std::string folderError;
+    bool haveFolder = EnsureFolder(dataDir_, &folderError);
+    if (options_.consoleLog) {
+        log_.AddSink<ConsoleSink>();
+    }
+    if (options_.fileLog && haveFolder) {
+        log_.AddSink<FileSink>((dataDir_ / kLogFile).string());
+    }
+    if (!haveFolder) {
+        log_.Error("Data folder unavailable: " + folderError);
+    }
+    app_.version = options_.version;
+    app_.productName = options_.productName;
+    app_.dataPath = dataDir_.string();
+    clock_ = MakeClock(options_, app_.targetFrameRate);
+    prefs_ = std::make_unique<Preferences>(dataDir_ / kPreferencesFile);
+    resources_ = std::make_unique<ResourceFolder>(
+        options_.resourcesDir.empty() ? std::filesystem::path(LASSO_ASSETS_DIR) / "resources"
+                                      : options_.resourcesDir);
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+Process::~Process() {
+    app_.quitting = true;
+    scenes_->UnloadEverything();
+    routines_.StopEverything();
+    if (!prefs_->Save()) {
+        log_.Error("Preferences could not be saved in " + dataDir_.string());
+    }
+    while (!slots_.empty()) {
+        std::unique_ptr<SlotBase> last = std::move(slots_.back());
+        slots_.pop_back();
+        std::erase_if(slotIndex_, [&](const auto& entry) { return entry.second == last.get(); });
+    }
+    current = nullptr;
+}
+
+Process& Process::Current() {
+    if (current == nullptr) {
+        throw std::logic_error("no engine::Process is running");
+    }
+    return *current;
+}
+
+bool Process::Exists() {
+    return current != nullptr;
+}
+
+void Process::AddFrameHook(FrameStep step, std::function<void()> hook) {
+    hooks_.emplace_back(step, std::move(hook));
+}
+
+void Process::RunHooks(FrameStep step) {
+    for (const auto& [hookStep, hook] : hooks_) {
+        if (hookStep == step) {
+            hook();
+        }
+    }
+}
+
+void Process::Frame() {
+    inFrame_ = true;
+    RunHooks(FrameStep::Input);
+    scenes_->ActivatePending();
+    world_.RunStarts();
+    RunHooks(FrameStep::Triggers);
+    world_.RunUpdates();
+    routines_.Step(RoutineScheduler::Phase::Normal);
+    RunHooks(FrameStep::Animation);
+    world_.RunLateUpdates();
+    RunHooks(FrameStep::Render);
+    routines_.Step(RoutineScheduler::Phase::EndOfFrame);
+    world_.FlushDestroys();
+    inFrame_ = false;
+    AdvanceClock();
+}
+
+void Process::AdvanceClock() {
+    double delta = clock_->EndFrame();
+    time_.unscaledDeltaTime = delta;
+    time_.deltaTime = delta * time_.timeScale;
+    time_.unscaledTime += delta;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+}
+
+void Process::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        Frame();
+    }
+}
+
+void Process::Run() {
+    while (!app_.quitting) {
+        Frame();
+    }
+}
+
+void Process::OnTargetFrameRateChanged() {
+    if (auto* real = dynamic_cast<RealClock*>(clock_.get()); real != nullptr) {
+        real->SetTargetFrameRate(app_.targetFrameRate);
+    }
+}
+
+}  // namespace engine

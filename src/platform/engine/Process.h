@@ -1,0 +1,119 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+
+class Preferences;
+class ResourceFolder;
+
+struct ProcessOptions {
+    std::filesystem::path dataDir;       // empty: the default data folder of the product
+    std::filesystem::path resourcesDir;  // empty: the packaged resources of this build
+    bool virtualClock = true;
+    double virtualStep = 1.0 / 60.0;
+    bool consoleLog = true;
+    bool fileLog = true;
+    std::string productName = "Lasso Ranch";
+    std::string version = LASSO_VERSION;
+};
+
+// Steps of the frame that modules outside the core hook into.
+enum class FrameStep { Input, Triggers, Animation, Render };
+
+// One run of the application: clock, log, data folder, preferences, scenes, objects, routines and
+// the state of every process-wide service, kept in typed slots created on first use.
+class Process {
+public:
+    explicit Process(ProcessOptions options = {});
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    static Process& Current();
+    static bool Exists();
+
+    // The process-wide instance of T, default-constructed on first use, destroyed with the process
+    // in reverse order of creation.
+    template <class T>
+    T& State();
+
+    void Frame();
+    void RunFrames(int count);
+    // Frames until Application::Quit.
+    void Run();
+    void AddFrameHook(FrameStep step, std::function<void()> hook);
+
+    Clock& GetClock() { return *clock_; }
+    TimeState& TimeNow() { return time_; }
+    Log& GetLog() { return log_; }
+    World& GetWorld() { return world_; }
+    SceneManager& Scenes() { return *scenes_; }
+    RoutineScheduler& Routines() { return routines_; }
+    ApplicationState& App() { return app_; }
+    Preferences& Prefs() { return *prefs_; }
+    const ResourceFolder& Resources() const { return *resources_; }
+    const std::filesystem::path& DataFolder() const { return dataDir_; }
+    const ProcessOptions& Options() const { return options_; }
+
+    void OnTargetFrameRateChanged();
+    // True while Frame() runs; work started between frames belongs to the next one.
+    bool InFrame() const { return inFrame_; }
+
+private:
+    struct SlotBase {
+        virtual ~SlotBase() = default;
+    };
+    template <class T>
+    struct Slot : SlotBase {
+        T value;
+    };
+
+    void RunHooks(FrameStep step);
+    void AdvanceClock();
+
+    ProcessOptions options_;
+    std::filesystem::path dataDir_;
+    Log log_;
+    ApplicationState app_;
+    std::unique_ptr<Clock> clock_;
+    TimeState time_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<ResourceFolder> resources_;
+    RoutineScheduler routines_;
+    World world_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::pair<FrameStep, std::function<void()>>> hooks_;
+    std::vector<std::unique_ptr<SlotBase>> slots_;
+    std::unordered_map<std::type_index, SlotBase*> slotIndex_;
+    bool inFrame_ = false;
+};
+
+template <class T>
+T& Process::State() {
+    auto found = slotIndex_.find(std::type_index(typeid(T)));
+    if (found != slotIndex_.end()) {
+        return static_cast<Slot<T>*>(found->second)->value;
+    }
+    auto slot = std::make_unique<Slot<T>>();  // T's constructor may create other slots
+    Slot<T>* raw = slot.get();
+    slots_.push_back(std::move(slot));
+    slotIndex_[std::type_index(typeid(T))] = raw;
+    return raw->value;
+}
+
+}  // namespace engine

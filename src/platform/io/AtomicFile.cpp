@@ -1,0 +1,136 @@
+#include "platform/io/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "platform/io/DataFolder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets *error to "<what>: <system error text of code>"; always false.
+bool Fail(std::string* error, std::string_view what, int code) {
+    if (error != nullptr) {
+        *error = fmt::format("{0}: {1}", what, std::generic_category().message(code));
+    }
+    return false;
+}
+
+std::string Describe(std::string_view verb, const fs::path& path) {
+    return fmt::format("cannot {0} {1}", verb, path.string());
+}
+
+// Closes (when open) and removes the temporary file after a step failed with errno; always false.
+bool Discard(int fd, const fs::path& temp, std::string_view what, std::string* error) {
+    const int code = errno;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    ::unlink(temp.c_str());
+    return Fail(error, what, code);
+}
+
+// Writes every byte, resuming after partial writes and interruptions; errno tells why it failed.
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) {
+            return false;
+        }
+        bytes.remove_prefix(written < 0 ? 0 : static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool Sync(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes, syncs and closes the temporary file; it does not exist afterwards unless this succeeds.
+bool WriteTemporary(const fs::path& temp, std::string_view bytes, std::string* error) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return Fail(error, Describe("create", temp), errno);
+    }
+    if (!WriteAll(fd, bytes)) {
+        return Discard(fd, temp, Describe("write", temp), error);
+    }
+    if (!Sync(fd)) {
+        return Discard(fd, temp, Describe("sync", temp), error);
+    }
+    if (::close(fd) != 0) {
+        return Discard(-1, temp, Describe("close", temp), error);
+    }
+    return true;
+}
+
+// Makes the rename inside `folder` durable.
+bool SyncFolder(const fs::path& folder, std::string* error) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return Fail(error, Describe("open folder", folder), errno);
+    }
+    const bool synced = Sync(fd);
+    const int code = errno;
+    ::close(fd);
+    return synced || Fail(error, Describe("sync folder", folder), code);
+}
+
+std::optional<std::string> ReadAll(int fd) {
+    std::string content;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) {
+            return content;
+        }
+        if (count < 0 && errno != EINTR) {
+            return std::nullopt;
+        }
+        content.append(buffer, count < 0 ? 0 : static_cast<std::size_t>(count));
+    }
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
+    const fs::path parent = path.parent_path();
+    const fs::path folder = parent.empty() ? fs::path(".") : parent;
+    if (!EnsureFolder(folder, error)) {
+        return false;
+    }
+    fs::path temp = path;
+    temp += ".tmp";
+    if (!WriteTemporary(temp, bytes, error)) {
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        return Discard(-1, temp, Describe("replace", path), error);
+    }
+    return SyncFolder(folder, error);
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<std::string> content = ReadAll(fd);
+    ::close(fd);
+    return content;
+}
+
+}  // namespace engine

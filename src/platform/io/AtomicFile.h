@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Replaces `path` with `bytes` so that readers see either the old or the new content: writes
+// path + ".tmp" in the same folder, syncs it, renames it over `path` and syncs the folder.
+// Missing parent folders are created. On failure the temporary file is removed, *error (when
+// given) describes the failing step and false is returned.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+// The whole content of a file, byte for byte; nullopt when it is missing or unreadable.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "platform/io/Resources.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+namespace {
+TemplateRegistry& Registry() {
+    return Process::Current().State<TemplateRegistry>();
+}
+}  // namespace
+
+void Resources::RegisterTemplate(const std::string& path, Template factory) {
+    Registry().templates[path] = std::move(factory);
+}
+
+bool Resources::HasTemplate(const std::string& path) {
+    return Registry().templates.contains(path);
+}
+
+GameObject* Resources::Instantiate(const std::string& path) {
+    auto found = Registry().templates.find(path);
+    if (found == Registry().templates.end()) {
+        LogError("No template registered at \"" + path + "\"");
+        return nullptr;
+    }
+    return &found->second();
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "platform/sdk/GameAnalyticsSettings.h"
+
+#include <filesystem>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Process.h"
+#include "platform/io/AtomicFile.h"
+
+namespace engine::sdk {
+namespace {
+
+std::filesystem::path SettingsFile() {
+    return Process::Current().DataFolder() / std::string(GameAnalyticsSettings::kFileName);
+}
+
+}  // namespace
+
+GameAnalyticsSettings& GameAnalyticsSettings::Current() {
+    return Process::Current().State<GameAnalyticsSettings>();
+}
+
+GameAnalyticsSettings::GameAnalyticsSettings() {
+    const auto text = ReadWholeFile(SettingsFile());
+    if (!text) {
+        return;
+    }
+    // The parser's message may quote the text, and with it a secret key.
+    nlohmann::ordered_json json;
+    if (!ParseJsonText(*text, json)) {
+        LogWarning("Analytics settings ignored: not valid JSON");
+    } else if (const ReadResult read = ReadRecord(json, data_); !read) {
+        LogWarning("Analytics settings ignored: " + read.error);
+    }
+}
+
+bool GameAnalyticsSettings::RemovePlatformAt(std::size_t index) {
+    if (index >= data_.Platforms.size()) {
+        return false;
+    }
+    data_.Platforms.erase(data_.Platforms.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
+void GameAnalyticsSettings::AddPlatform(GameAnalyticsPlatform platform) {
+    data_.Platforms.push_back({platform, {}, {}});
+}
+
+bool GameAnalyticsSettings::SetKeys(std::size_t index, std::string gameKey, std::string secretKey) {
+    if (index >= data_.Platforms.size()) {
+        return false;
+    }
+    data_.Platforms[index].GameKey = std::move(gameKey);
+    data_.Platforms[index].SecretKey = std::move(secretKey);
+    return true;
+}
+
+bool GameAnalyticsSettings::Save(std::string* error) const {
+    const std::filesystem::path file = SettingsFile();
+    if (!WriteFileAtomically(file, WriteRecordText(data_, 2), error)) {
+        return false;
+    }
+    std::error_code failure;
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, failure);
+    if (failure && error != nullptr) {
+        *error = "cannot restrict " + file.string() + ": " + failure.message();
+    }
+    return !failure;
+}
+
+}  // namespace engine::sdk

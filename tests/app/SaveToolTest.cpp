@@ -1,0 +1,192 @@
+#include "app/SaveTool.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/io/AtomicFile.h"
+#include "support/TestProcess.h"
+
+namespace lasso {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadOr(const fs::path& path, std::string fallback) {
+    return engine::ReadWholeFile(path).value_or(std::move(fallback));
+}
+
+// Runs lasso-ranch with `args`, its output sent to files in `folder`.
+Outcome RunExecutable(const std::vector<std::string>& args, const fs::path& folder) {
+    const fs::path out = folder / "stdout.txt";
+    const fs::path err = folder / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv{const_cast<char*>(LASSO_RANCH_EXE)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, LASSO_RANCH_EXE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return {-1, "", "lasso-ranch did not run to its end"};
+    }
+    return {WEXITSTATUS(status), ReadOr(out, ""), ReadOr(err, "")};
+}
+
+enum class Through { Function, Executable };
+
+void PrintTo(Through through, std::ostream* out) {
+    *out << (through == Through::Function ? "Function" : "Executable");
+}
+
+// A full record: every field away from its initial value.
+constexpr const char* kRecord =
+    R"({"MusicVolume":0.35,"SFXVolume":0.8,"GraphicsQuality":0,"Level":7,"Coins":1234,)"
+    R"("Gems":56,"Player":2,"PlayersData":[{"isUnlocked":true},{"isUnlocked":false}],)"
+    R"("QuillonAdsCounter":9,"QuillonAdsConditionalCounter":4,"hashOfSaveData":""})";
+
+class SaveToolTest : public ::testing::TestWithParam<Through> {
+protected:
+    // `lasso-ranch save ARGS...`
+    Outcome Save(std::vector<std::string> args) {
+        if (GetParam() == Through::Executable) {
+            args.insert(args.begin(), "save");
+            return RunExecutable(args, folder_.Path());
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunSaveTool(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    std::string Path(std::string_view name) const { return (folder_.Path() / name).string(); }
+
+    std::string Write(std::string_view name, std::string_view content) {
+        std::ofstream(Path(name), std::ios::binary) << content;
+        return Path(name);
+    }
+
+    // One line on stderr, nothing on stdout, status 2.
+    static void ExpectFailure(const Outcome& outcome, std::string_view reason) {
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_THAT(outcome.err, StartsWith("lasso-ranch save: "));
+        EXPECT_THAT(outcome.err, HasSubstr(reason));
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_TRUE(outcome.err.ends_with('\n'));
+    }
+
+    testing_support::TempFolder folder_;
+};
+
+TEST_P(SaveToolTest, DecodeGivesBackWhatEncodeTook) {
+    const std::string json = Write("record.json", kRecord);
+    const Outcome encoded = Save({"encode", json, "--project-id", "5150", "--out", Path("s.sav")});
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    EXPECT_EQ(encoded.out + encoded.err, "");
+
+    const Outcome decoded = Save({"decode", Path("s.sav"), "--project-id", "5150"});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(decoded.err, "");
+    EXPECT_EQ(nlohmann::ordered_json::parse(decoded.out), nlohmann::ordered_json::parse(kRecord));
+    EXPECT_THAT(decoded.out, HasSubstr("\n  \"Coins\": 1234,\n"));  // indented
+}
+
+TEST_P(SaveToolTest, DamagedSaveFailsToDecode) {
+    const std::string json = Write("record.json", kRecord);
+    ASSERT_EQ(Save({"encode", json, "--project-id", "5150", "--out", Path("s.sav")}).status, 0);
+    std::string bytes = ReadOr(Path("s.sav"), "");
+    ASSERT_FALSE(bytes.empty());
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0xFF);
+    Write("flipped.sav", bytes);
+
+    ExpectFailure(Save({"decode", Path("flipped.sav"), "--project-id", "5150"}), "flipped.sav");
+    ExpectFailure(Save({"decode", Path("s.sav"), "--project-id", "5151"}), "project id 5151");
+}
+
+TEST_P(SaveToolTest, BadInputOrArgumentsFailWithOneLine) {
+    const std::string json = Write("record.json", kRecord);
+    const std::string notJson = Write("broken.json", "{\"Coins\":");
+    const std::string wrongType = Write("type.json", R"({"Coins":"many"})");
+    fs::create_directories(Path("taken") + "/inside");
+    const std::string missing = Path("missing.sav");
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{}, "expected decode or encode"},
+        {{"frobnicate", json}, "expected decode or encode"},
+        {{"decode"}, "decode needs a file"},
+        {{"decode", json}, "decode needs --project-id N"},
+        {{"decode", json, "--project-id"}, "--project-id needs a value"},
+        {{"decode", json, "--project-id", "12x"}, "needs a 32-bit integer, not \"12x\""},
+        {{"decode", json, "--project-id", "4294967296"}, "needs a 32-bit integer"},
+        {{"decode", json, "--project-id", "1", "--project-id", "2"}, "--project-id is given twice"},
+        {{"decode", json, "extra", "--project-id", "1"}, "unexpected argument \"extra\""},
+        {{"decode", json, "--verbose", "--project-id", "1"}, "unknown option --verbose"},
+        {{"decode", json, "--project-id", "1", "--out", Path("x")}, "takes no --out"},
+        {{"encode", json, "--project-id", "1"}, "encode needs --out FILE"},
+        {{"decode", missing, "--project-id", "1"}, missing + ": no such file"},
+        {{"encode", missing, "--project-id", "1", "--out", Path("x")}, ": no such file"},
+        {{"decode", json, "--project-id", "1"}, "is not a save file of project id 1"},
+        {{"encode", notJson, "--project-id", "1", "--out", Path("x")}, "is not a save record"},
+        {{"encode", wrongType, "--project-id", "1", "--out", Path("x")}, "Coins: expected"},
+        {{"encode", json, "--project-id", "1", "--out", Path("taken")}, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        ExpectFailure(Save(c.args), c.reason);
+    }
+    EXPECT_FALSE(fs::exists(Path("x")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, SaveToolTest,
+                         ::testing::Values(Through::Function, Through::Executable),
+                         [](const auto& param) { return ::testing::PrintToString(param.param); });
+
+TEST(LassoRanchTest, SaysWhatThisBuildRunsAndRejectsUnknownCommands) {
+    testing_support::TempFolder folder;
+    const Outcome plain = RunExecutable({}, folder.Path());
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+    EXPECT_THAT(plain.out, HasSubstr("scenes are not built yet"));
+    EXPECT_THAT(plain.out, HasSubstr(SaveToolUsage()));
+
+    const Outcome unknown = RunExecutable({"play"}, folder.Path());
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_THAT(unknown.err, StartsWith("lasso-ranch: unknown command \"play\"\n"));
+    EXPECT_THAT(unknown.err, HasSubstr(SaveToolUsage()));
+}
+
+}  // namespace
+}  // namespace lasso

@@ -1,0 +1,102 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
+#include "support/TestProcess.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+struct Listener {
+    std::vector<std::string>* log;
+    std::string name;
+    engine::Event<int>* event = nullptr;
+    void OnValue(int value) { log->push_back(name + std::to_string(value)); }
+    void OnValueOnce(int value) {
+        log->push_back(name + "once" + std::to_string(value));
+        event->Unsubscribe(this, &Listener::OnValueOnce);
+    }
+};
+
+class ListeningComponent : public engine::Component {
+public:
+    int received = 0;
+    void OnValue(int) { ++received; }
+};
+
+TEST(EventTest, HandlerMayUnsubscribeItselfWhileRaised) {
+    std::vector<std::string> log;
+    engine::Event<int> event;
+    Listener a{&log, "a", &event};
+    Listener b{&log, "b", &event};
+    event.Subscribe(&a, &Listener::OnValueOnce);
+    event.Subscribe(&b, &Listener::OnValue);
+    event.Raise(1);
+    event.Raise(2);
+    EXPECT_THAT(log, ElementsAre("aonce1", "b1", "b2"));
+}
+
+TEST(EventTest, RaiseCallsSnapshotInSubscriptionOrder) {
+    std::vector<std::string> log;
+    engine::Event<int> event;
+    Listener late{&log, "late"};
+    Listener first{&log, "first"};
+    // The first handler subscribes another one; it is not called until the next raise.
+    event.Subscribe(&first, std::function<void(int)>([&](int v) {
+        log.push_back("first" + std::to_string(v));
+        event.Subscribe(&late, &Listener::OnValue);
+    }));
+    event.Raise(1);
+    EXPECT_THAT(log, ElementsAre("first1"));
+    event.Unsubscribe(&first);
+    event.Raise(2);
+    EXPECT_THAT(log, ElementsAre("first1", "late2"));
+}
+
+TEST(EventTest, UnsubscribeRemovesMostRecentEqualSubscription) {
+    std::vector<std::string> log;
+    engine::Event<int> event;
+    Listener a{&log, "a"};
+    Listener b{&log, "b"};
+    event.Subscribe(&a, &Listener::OnValue);
+    event.Subscribe(&b, &Listener::OnValue);
+    event.Subscribe(&a, &Listener::OnValue);
+    event.Unsubscribe(&a, &Listener::OnValue);
+    event.Raise(0);
+    EXPECT_THAT(log, ElementsAre("a0", "b0"));
+
+    event.Unsubscribe(&b, &Listener::OnValueOnce);  // not subscribed: nothing changes
+    EXPECT_EQ(event.Count(), 2u);
+}
+
+void CountCalls(int value) {
+    static_cast<void>(value);
+}
+
+TEST(EventTest, FreeFunctionsAreIdentifiedByAddress) {
+    engine::Event<int> event;
+    event.Subscribe(&CountCalls);
+    event.Subscribe(&CountCalls);
+    event.Unsubscribe(&CountCalls);
+    EXPECT_EQ(event.Count(), 1u);
+}
+
+class EventOwnerTest : public testing_support::TestProcess {};
+
+TEST_F(EventOwnerTest, HandlersOfDestroyedOwnersAreSkipped) {
+    engine::Event<int> event;
+    auto& keep = engine::GameObject::Create("Keep").AddComponent<ListeningComponent>();
+    auto& gone = engine::GameObject::Create("Gone").AddComponent<ListeningComponent>();
+    event.Subscribe(&keep, &ListeningComponent::OnValue);
+    event.Subscribe(&gone, &ListeningComponent::OnValue);
+    engine::Destroy(gone.GetGameObject());
+    RunFrames(1);
+    event.Raise(5);  // would touch freed memory if the dead handler ran
+    EXPECT_EQ(keep.received, 1);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/io/Preferences.h"
+#include "platform/io/Resources.h"
+#include "support/TestProcess.h"
+
+namespace {
+
+struct Counter {
+    int value = 0;
+};
+
+class ProcessTest : public testing_support::TestProcess {};
+
+TEST_F(ProcessTest, RelaunchKeepsFilesAndPreferencesAndNothingElse) {
+    Process().State<Counter>().value = 7;
+    Process().Prefs().SetString("UserId", "abc");
+    Process().Prefs().SetInt("Rating", 4);
+    std::ofstream(DataFolder() / "note.txt") << "kept";
+    auto& keeper = engine::GameObject::Create("Keeper");
+    engine::DontDestroyOnLoad(keeper);
+    engine::Application::OpenURL("https://example.org");
+    engine::Time::SetTimeScale(0.5);
+    RunFrames(3);
+
+    Relaunch();  // preferences are written at quit, without an explicit Save
+
+    EXPECT_EQ(Process().State<Counter>().value, 0);
+    EXPECT_EQ(Process().Prefs().GetString("UserId"), "abc");
+    EXPECT_EQ(Process().Prefs().GetInt("Rating"), 4);
+    std::ifstream note(DataFolder() / "note.txt");
+    std::string text;
+    note >> text;
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(engine::FindObject("Keeper"), nullptr);
+    EXPECT_TRUE(engine::Application::OpenedURLs().empty());
+    EXPECT_EQ(engine::Time::frameCount(), 0);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+}
+
+TEST_F(ProcessTest, SlotsAreDestroyedInReverseOrderOfCreation) {
+    static std::string order;
+    struct First {
+        ~First() { order += "first;"; }
+    };
+    struct Second {
+        Second() { engine::Process::Current().State<First>(); }  // created inside another slot
+        ~Second() { order += "second;"; }
+    };
+    order.clear();
+    Process().State<Second>();
+    Relaunch();
+    EXPECT_EQ(order, "second;first;");  // Second depends on First, which it created
+}
+
+TEST_F(ProcessTest, ApplicationFactsAndQuit) {
+    EXPECT_EQ(engine::Application::productName(), "Lasso Ranch");
+    EXPECT_FALSE(engine::Application::version().empty());
+    EXPECT_GT(engine::Application::systemMemorySize(), 0);
+    EXPECT_EQ(engine::Application::persistentDataPath(), DataFolder().string());
+
+    std::string opened;
+    engine::Application::SetUrlOpener([&](const std::string& url) { opened = url; });
+    engine::Application::OpenURL("https://example.org/a");
+    EXPECT_EQ(opened, "https://example.org/a");
+    EXPECT_EQ(engine::Application::OpenedURLs().size(), 1u);
+
+    class Quitter : public engine::Component {
+    protected:
+        void Update() override {
+            if (engine::Time::frameCount() == 4) {
+                engine::Application::Quit();
+            }
+        }
+    };
+    engine::GameObject::Create("Quitter").AddComponent<Quitter>();
+    Process().Run();
+    EXPECT_EQ(engine::Time::frameCount(), 5);
+}
+
+TEST_F(ProcessTest, PauseReachesEnabledComponents) {
+    class PauseListener : public engine::Component {
+    public:
+        std::vector<bool> seen;
+
+    protected:
+        void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+    };
+    auto& listener = engine::GameObject::Create("Listener").AddComponent<PauseListener>();
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
+    EXPECT_EQ(listener.seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ProcessTest, TemplatesBuildRegisteredTrees) {
+    engine::Resources::RegisterTemplate("Prefabs/Sign", []() -> engine::GameObject& {
+        auto& root = engine::GameObject::Create("Sign");
+        root.CreateChild("Text");
+        return root;
+    });
+    engine::GameObject* sign = engine::Resources::Instantiate("Prefabs/Sign");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_NE(sign->Find("Text"), nullptr);
+    EXPECT_EQ(engine::Resources::Instantiate("Prefabs/Missing"), nullptr);
+    EXPECT_TRUE(Captured().Contains(engine::LogLevel::Error,
+                                    "No template registered at \"Prefabs/Missing\""));
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Process.h"
+
+namespace testing_support {
+
+// A temporary folder, removed with its content.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Fresh process per test: virtual clock, temporary data folder, captured log.
+class TestProcess : public ::testing::Test {
+protected:
+    void SetUp() override { Launch(); }
+    void TearDown() override { process_.reset(); }
+
+    // Options of every launch; a fixture may override them.
+    virtual engine::ProcessOptions Options() const;
+
+    engine::Process& Process() { return *process_; }
+    engine::CaptureSink& Captured() { return *capture_; }
+    const std::filesystem::path& DataFolder() const { return folder_.Path(); }
+
+    void RunFrames(int count) { process_->RunFrames(count); }
+    // Runs frames until at least the given seconds of unscaled time have passed.
+    void Advance(double seconds);
+    // Ends this process and starts a new one on the same data folder.
+    void Relaunch();
+
+private:
+    void Launch();
+
+    TempFolder folder_;
+    std::unique_ptr<engine::Process> process_;
+    engine::CaptureSink* capture_ = nullptr;
+};
+
+}  // namespace testing_support
