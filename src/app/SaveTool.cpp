@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "app/CommandArgs.h"
 #include "framework/LUM_SaveSystem.h"
 #include "framework/SaveData.h"
-#include "platform/io/AtomicFile.h"
 #include "platform/io/Record.h"
 
 namespace lasso {
@@ -24,13 +24,14 @@ constexpr int kFailure = 2;
 struct Command {
     std::string verb;
     std::string input;
-    std::optional<std::string> projectIdText;
-    int32_t projectId = 0;  // parsed from projectIdText
+    int32_t projectId = 0;
     std::optional<std::string> out;
 };
 
 // What went wrong, for the one line on stderr; empty when nothing did.
 using Problem = std::string;
+
+constexpr std::string_view kOptions[] = {"--project-id", "--out"};
 
 std::optional<int32_t> ParseProjectId(std::string_view text) {
     int32_t value = 0;
@@ -41,56 +42,34 @@ std::optional<int32_t> ParseProjectId(std::string_view text) {
     return value;
 }
 
-// Where the value of the option `name` goes; null when `name` is no option.
-std::optional<std::string>* OptionValue(std::string_view name, Command& command) {
-    if (name == "--project-id") {
-        return &command.projectIdText;
-    }
-    return name == "--out" ? &command.out : nullptr;
-}
-
-Problem ParseWords(std::span<const std::string> words, Command& command) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (std::optional<std::string>* value = OptionValue(word, command); value != nullptr) {
-            if (i + 1 == words.size()) {
-                return fmt::format("{0} needs a value", word);
-            }
-            if (value->has_value()) {
-                return fmt::format("{0} is given twice", word);
-            }
-            *value = words[++i];
-        } else if (word.starts_with("--")) {
-            return fmt::format("unknown option {0}", word);
-        } else if (!command.input.empty()) {
-            return fmt::format("unexpected argument \"{0}\"", word);
-        } else {
-            command.input = word;
-        }
-    }
-    return "";
-}
-
 Problem Parse(std::span<const std::string> args, Command& command) {
     if (args.empty() || (args[0] != "decode" && args[0] != "encode")) {
         return "expected decode or encode (run lasso-ranch without arguments for usage)";
     }
     command.verb = args[0];
-    if (Problem problem = ParseWords(args.subspan(1), command); !problem.empty()) {
+    CommandArgs words;
+    if (Problem problem = ParseCommandArgs(args.subspan(1), kOptions, words); !problem.empty()) {
         return problem;
     }
-    if (command.input.empty()) {
+    if (words.positional.size() > 1) {
+        return fmt::format("unexpected argument \"{0}\"", words.positional[1]);
+    }
+    if (words.positional.empty()) {
         return fmt::format("{0} needs a file", command.verb);
     }
-    if (!command.projectIdText) {
+    command.input = words.positional[0];
+    const std::string* projectIdText = words.Option("--project-id");
+    if (projectIdText == nullptr) {
         return fmt::format("{0} needs --project-id N", command.verb);
     }
-    const std::optional<int32_t> projectId = ParseProjectId(*command.projectIdText);
+    const std::optional<int32_t> projectId = ParseProjectId(*projectIdText);
     if (!projectId) {
-        return fmt::format("--project-id needs a 32-bit integer, not \"{0}\"",
-                           *command.projectIdText);
+        return fmt::format("--project-id needs a 32-bit integer, not \"{0}\"", *projectIdText);
     }
     command.projectId = *projectId;
+    if (const std::string* out = words.Option("--out"); out != nullptr) {
+        command.out = *out;
+    }
     if (command.verb == "encode" && !command.out) {
         return "encode needs --out FILE";
     }
@@ -100,23 +79,9 @@ Problem Parse(std::span<const std::string> args, Command& command) {
     return "";
 }
 
-// The bytes of `path`, or the problem reading it.
-std::optional<std::string> ReadInput(const std::string& path, Problem& problem) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) {
-        problem = fmt::format("{0}: no such file", path);
-        return std::nullopt;
-    }
-    std::optional<std::string> bytes = engine::ReadWholeFile(path);
-    if (!bytes) {
-        problem = fmt::format("{0}: cannot be read", path);
-    }
-    return bytes;
-}
-
 Problem Decode(const Command& command, std::ostream& out) {
     Problem problem;
-    const std::optional<std::string> bytes = ReadInput(command.input, problem);
+    const std::optional<std::string> bytes = ReadInputFile(command.input, problem);
     if (!bytes) {
         return problem;
     }
@@ -133,7 +98,7 @@ Problem Decode(const Command& command, std::ostream& out) {
 
 Problem Encode(const Command& command) {
     Problem problem;
-    const std::optional<std::string> text = ReadInput(command.input, problem);
+    const std::optional<std::string> text = ReadInputFile(command.input, problem);
     if (!text) {
         return problem;
     }

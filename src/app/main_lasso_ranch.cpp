@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProjectTool.h"
 #include "app/SaveTool.h"
 
 namespace {
@@ -10,10 +11,10 @@ namespace {
 void PrintOverview(std::ostream& out) {
     out << "Lasso Ranch " LASSO_VERSION
            "\n"
-           "The game's scenes are not built yet: this build runs the save tool only.\n"
+           "The game's scenes are not built yet: this build runs the support tools only.\n"
            "\n"
            "Usage:\n"
-        << lasso::SaveToolUsage();
+        << lasso::SaveToolUsage() << lasso::ProjectToolUsage();
 }
 
 }  // namespace
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "save") {
         return lasso::RunSaveTool(std::span(args).subspan(1), std::cout, std::cerr);
+    }
+    if (args[0] == "project") {
+        return lasso::RunProjectTool(std::span(args).subspan(1), std::cout, std::cerr);
     }
     std::cerr << "lasso-ranch: unknown command \"" << args[0] << "\"\n\n";
     PrintOverview(std::cerr);

@@ -1,24 +1,9 @@
 #include "support/TestProcess.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 namespace testing_support {
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lasso-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 engine::ProcessOptions TestProcess::Options() const {
     engine::ProcessOptions options;

@@ -7,21 +7,11 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Process.h"
+#include "platform/io/TemporaryFolder.h"
 
 namespace testing_support {
 
-// A temporary folder, removed with its content.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = engine::TemporaryFolder;
 
 // Fresh process per test: virtual clock, temporary data folder, captured log.
 class TestProcess : public ::testing::Test {

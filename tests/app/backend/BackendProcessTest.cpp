@@ -5,11 +5,11 @@
 #include <signal.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "app/backend/BackendTestData.h"
 #include "platform/io/WebRequest.h"
 #include "support/ChildProcess.h"
+#include "support/RunningBackend.h"
 #include "support/TestCertificates.h"
 #include "support/TestProcess.h"
 
@@ -35,25 +35,11 @@ protected:
 
     // Starts lasso-backend with `extra` flags and reads its listening line; false on failure.
     bool Start(std::vector<std::string> extra = {}) {
-        std::vector<std::string> arguments = {"--port", "0", "--data", data_.string()};
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        backend_ = std::make_unique<ChildProcess>(LASSO_BACKEND_EXE, arguments,
-                                                  work_.Path() / "stderr.txt");
-        if (!backend_->Started()) {
-            return false;
-        }
-        const std::optional<std::string> line = backend_->ReadLine(60);
-        std::smatch match;
-        if (!line ||
-            !std::regex_match(
-                *line, match,
-                std::regex("lasso-backend listening on (https?://127\\.0\\.0\\.1:([0-9]+))"))) {
-            ADD_FAILURE() << "no listening line; stderr: " << backend_->Stderr();
-            return false;
-        }
-        base_ = match[1];
-        port_ = std::stoi(match[2]);
-        return port_ > 0;
+        backend_ = std::make_unique<testing_support::RunningBackend>(
+            data_, work_.Path() / "stderr.txt", extra);
+        base_ = backend_->BaseURL();
+        port_ = backend_->Port();
+        return backend_->Ready();
     }
 
     std::shared_ptr<WebRequest> Finish(std::shared_ptr<WebRequest> request) {
@@ -72,7 +58,7 @@ protected:
 
     testing_support::TempFolder work_;
     std::filesystem::path data_;
-    std::unique_ptr<ChildProcess> backend_;
+    std::unique_ptr<testing_support::RunningBackend> backend_;
     std::string base_;
     int port_ = 0;
 };
@@ -87,7 +73,7 @@ TEST_F(BackendProcessTest, AnswersTheProjectRequestWithTheSampleDocument) {
     EXPECT_EQ(document["AdPlacements"].size(), 14u);
     EXPECT_EQ(document["CampaignsData"].size(), 2u);
     // The signature is not in the back end's log either.
-    EXPECT_THAT(backend_->Stderr(), testing::Not(HasSubstr(kSignature)));
+    EXPECT_THAT(backend_->Child().Stderr(), testing::Not(HasSubstr(kSignature)));
 }
 
 TEST_F(BackendProcessTest, RefusesABadSignatureWith401) {
@@ -123,8 +109,8 @@ TEST_F(BackendProcessTest, StoresAReviewThatTheListReadsBack) {
     EXPECT_EQ(reviews[0]["Version"], "0.1.0");
 
     // Stored in SQLite: a new run of the back end on the same folder still has it.
-    backend_->Signal(SIGTERM);
-    ASSERT_EQ(backend_->Wait(), 0);
+    backend_->Child().Signal(SIGTERM);
+    ASSERT_EQ(backend_->Child().Wait(), 0);
     ASSERT_TRUE(Start());
     auto again = WebRequest::Get(engine::BuildURL(base_, "/review/list", {{"pid", "4127"}}));
     again->SetRequestHeader("signature", kSignature);
@@ -170,9 +156,9 @@ TEST_F(BackendProcessTest, ServesHttpsWithItsCertificate) {
 TEST_F(BackendProcessTest, StopsCleanlyOnSigintAndSigterm) {
     for (const int signal : {SIGTERM, SIGINT}) {
         ASSERT_TRUE(Start());
-        backend_->Signal(signal);
-        EXPECT_EQ(backend_->Wait(), 0) << backend_->Stderr();
-        EXPECT_THAT(backend_->Stderr(),
+        backend_->Child().Signal(signal);
+        EXPECT_EQ(backend_->Child().Wait(), 0) << backend_->Child().Stderr();
+        EXPECT_THAT(backend_->Child().Stderr(),
                     HasSubstr(signal == SIGINT ? "stopping on SIGINT" : "stopping on SIGTERM"));
     }
 }

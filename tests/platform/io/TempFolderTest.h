@@ -1,12 +1,13 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
+
+#include "platform/io/TemporaryFolder.h"
 
 namespace engine::test {
 
@@ -21,18 +22,8 @@ inline std::filesystem::path WriteFile(const std::filesystem::path& file,
 // A fresh folder under the system's temporary folder for each test, removed afterwards.
 class TempFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "io-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    std::filesystem::path folder_;
+    TemporaryFolder temporary_{"io-test"};
+    const std::filesystem::path& folder_ = temporary_.Path();
 };
 
 }  // namespace engine::test
