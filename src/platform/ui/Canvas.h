@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+// Root of a screen of views. Canvases with a higher sorting order are drawn over, and receive
+// input before, those with a lower one.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+};
+
+// Groups the views below its object: opacity, whether they accept input, and whether the group
+// catches input itself (an overlay that blocks what lies under it).
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+}  // namespace engine
