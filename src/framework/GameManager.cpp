@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/FadeSystem.h"
 #include "framework/LUMSettings.h"
 #include "framework/LUM_SaveSystem.h"
 #include "framework/SaveData.h"
@@ -32,7 +33,7 @@ GameManager& GameManager::Instance() {
 void GameManager::CreateGameObjects() {
     LUMSettings::OverrideSharedData();
     engine::GameObject& fader = engine::GameObject::Create("FadeSystem");
-    engine::DontDestroyOnLoad(fader);
+    fader.AddComponent<FadeSystem>().Initialize(fader);
     if (engine::FindObjectOfType<adweave::AdWeave>() == nullptr) {
         engine::GameObject::Create("AdWeave").AddComponent<adweave::AdWeave>();
     }

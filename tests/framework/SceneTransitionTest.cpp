@@ -1,0 +1,156 @@
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+
+#include "framework/FadeSystem.h"
+#include "framework/FaderTemplate.h"
+#include "framework/GameManager.h"
+#include "framework/LUMSettings.h"
+#include "framework/LUM_FakeLoadingScreen.h"
+#include "framework/LUM_LoadingScreen.h"
+#include "mediation/AdWeave.h"
+#include "platform/engine/GameObject.h"
+#include "platform/io/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "support/TestProcess.h"
+
+using quillon::adweave::AdWeave;
+using quillon::lumen::FadeSystem;
+using quillon::lumen::GameManager;
+using quillon::lumen::LUM_FakeLoadingScreen;
+using quillon::lumen::LUM_LoadingScreen;
+using quillon::lumen::Scenes;
+using testing::Contains;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class SceneTransitionTest : public testing_support::TestProcess {
+protected:
+    void SetUp() override {
+        TestProcess::SetUp();
+        engine::Resources::RegisterTemplate("Prefabs/Fader", &quillon::lumen::BuildFaderTemplate);
+        for (const char* name : {"MainMenu", "LevelSelection"}) {
+            Process().Scenes().Register(name, [name] { engine::GameObject::Create(name); });
+        }
+        GameManager::Instance();  // creates the fader, which fades in from black
+        Advance(0.6);
+    }
+
+    engine::CanvasGroup& Overlay() { return *FadeSystem::Instance()->fadeCanvasGroup; }
+    std::string ActiveScene() { return Process().Scenes().ActiveScene().Name(); }
+
+    // Runs frames until `done` holds; the real seconds that took, or none after `limit`.
+    std::optional<double> SecondsUntil(const std::function<bool()>& done, double limit = 10) {
+        const double start = engine::Time::unscaledTime();
+        while (!done()) {
+            if (engine::Time::unscaledTime() - start > limit) {
+                return std::nullopt;
+            }
+            RunFrames(1);
+        }
+        return engine::Time::unscaledTime() - start;
+    }
+};
+
+TEST_F(SceneTransitionTest, FaderCreatedByTheSessionFadesInFromBlack) {
+    EXPECT_FLOAT_EQ(Overlay().alpha, 0.0f);
+    EXPECT_FALSE(Overlay().blocksRaycasts);
+    EXPECT_NE(engine::FindObject("FadeSystem/Fader/Curtain"), nullptr);
+}
+
+TEST_F(SceneTransitionTest, SceneChangeFadesOutThenInOnRealTimeAtAnyTimeScale) {
+    for (double timeScale : {1.0, 0.01}) {
+        SCOPED_TRACE(timeScale);
+        engine::Time::SetTimeScale(timeScale);
+        const std::string next = ActiveScene() == "MainMenu" ? "LevelSelection" : "MainMenu";
+        FadeSystem::Instance()->LoadScene(next);
+        EXPECT_TRUE(Overlay().blocksRaycasts);  // input is swallowed from the start
+
+        const auto fadeOut = SecondsUntil([&] { return ActiveScene() == next; });
+        ASSERT_TRUE(fadeOut);
+        EXPECT_NEAR(*fadeOut, 0.5, 2 * kFrame);
+        EXPECT_FLOAT_EQ(Overlay().alpha, 1.0f);
+        EXPECT_TRUE(Overlay().blocksRaycasts);
+
+        const auto fadeIn = SecondsUntil([&] { return !Overlay().blocksRaycasts; });
+        ASSERT_TRUE(fadeIn);
+        EXPECT_NEAR(*fadeIn, 0.5, 2 * kFrame);
+        EXPECT_FLOAT_EQ(Overlay().alpha, 0.0f);
+    }
+}
+
+TEST_F(SceneTransitionTest, WithoutFadingTheSceneChangesAtOnceAndInputStaysFree) {
+    quillon::lumen::LUMSettings::Instance().FadeTransition = false;
+    FadeSystem::Instance()->LoadScene("LevelSelection");
+    EXPECT_FALSE(Overlay().blocksRaycasts);
+    RunFrames(1);
+    EXPECT_EQ(ActiveScene(), "LevelSelection");
+}
+
+class LoadingScreenTest : public SceneTransitionTest {
+protected:
+    void SetUp() override {
+        SceneTransitionTest::SetUp();
+        Process().Scenes().Register("LoadingScreen", [this] {
+            auto& root = engine::GameObject::Create("LoadingScreen");
+            auto& bar = root.CreateChild("Bar");
+            auto& screen = root.AddComponent<LUM_LoadingScreen>();
+            screen.LoadingBar = bar;
+            screen.LoadingBarFill = &bar.CreateChild("Fill").AddComponent<engine::Image>();
+            screen_ = screen;
+        });
+        Process().Scenes().Register(
+            "GamePlay", [] { engine::GameObject::Create("GamePlay"); }, 0.5);
+    }
+
+    engine::Ref<LUM_LoadingScreen> screen_;
+};
+
+TEST_F(LoadingScreenTest, LoadsTheNextSceneBehindTheBarAndSwitchesASecondAfterItFills) {
+    GameManager::Instance().NextSceneToLoad = Scenes::GamePlay;
+    Process().Scenes().LoadScene("LoadingScreen");
+    RunFrames(1);
+    ASSERT_TRUE(screen_);
+    AdWeave* adWeave = AdWeave::Instance();
+    EXPECT_THAT(adWeave->Calls(),
+                Contains(AdWeave::Call{"ShowAd", {"MediumRectangle", "MediumRectangle"}}));
+
+    // Nothing loads during the delay.
+    Advance(2.9);
+    EXPECT_EQ(screen_->Async, nullptr);
+
+    const auto barNearlyFull =
+        SecondsUntil([&] { return screen_->LoadingBarFill->fillAmount >= 0.98f; });
+    ASSERT_TRUE(barNearlyFull);
+    EXPECT_FLOAT_EQ(screen_->Async->progress(), 0.9f);  // held back until the switch
+    EXPECT_THAT(adWeave->Calls(), Contains(AdWeave::Call{"HideAd", {"MediumRectangle"}}));
+
+    const auto toSwitch = SecondsUntil([&] { return ActiveScene() == "GamePlay"; });
+    ASSERT_TRUE(toSwitch);
+    EXPECT_NEAR(*toSwitch, 1.0, 3 * kFrame);
+}
+
+TEST_F(SceneTransitionTest, FakeLoadingRevealsItsPanelAfterItsDuration) {
+    auto& overlay = engine::GameObject::Create("FakeLoading");
+    auto& fake = overlay.AddComponent<LUM_FakeLoadingScreen>();
+    fake.loadingBar = overlay.CreateChild("Bar");
+    fake.loadingBarFill = &fake.loadingBar->CreateChild("Fill").AddComponent<engine::Image>();
+    auto& panel = engine::GameObject::Create("Panel");
+    panel.SetActive(false);
+    overlay.SetActive(false);
+
+    fake.StartFakeLoading(&panel);
+    EXPECT_TRUE(overlay.ActiveSelf());
+    Advance(1.5);
+    EXPECT_NEAR(fake.loadingBarFill->fillAmount, 0.5f, 0.02f);
+    EXPECT_FALSE(panel.ActiveSelf());
+    Advance(1.6);
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_FALSE(overlay.ActiveSelf());
+}
+
+}  // namespace
