@@ -9,15 +9,11 @@
 
 namespace quillon::lumen {
 
-namespace {
-constexpr const char* kFaderTemplate = "Prefabs/Fader";
-}  // namespace
-
 void FadeSystem::Initialize(engine::GameObject& parent) {
     if (fadeCanvasGroup) {
         return;
     }
-    engine::GameObject* overlay = engine::Resources::Instantiate(kFaderTemplate);
+    engine::GameObject* overlay = engine::Resources::Instantiate(kFaderTemplatePath);
     if (overlay == nullptr) {
         return;  // Instantiate logged the missing template
     }

@@ -22,6 +22,8 @@ namespace quillon::lumen {
 // and back after it, blocking input meanwhile.
 class FadeSystem : public shared::SingletonPersistent<FadeSystem> {
 public:
+    static constexpr const char* kFaderTemplatePath = "Prefabs/Fader";
+
     engine::Ref<engine::CanvasGroup> fadeCanvasGroup;
     std::optional<std::string> _sceneName;
     float fadeSpeed = 1;  // seconds per fade

@@ -4,6 +4,7 @@
 
 #include "framework/FadeSystem.h"
 #include "framework/LUMSettings.h"
+#include "framework/LUM_SFXController.h"
 #include "framework/LUM_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "mediation/AdWeave.h"
@@ -79,6 +80,11 @@ void GameManager::SwitchPlayer(int index, bool active) {
     if (GC) {
         GC->SwitchPlayer(index, active);
     }
+}
+
+bool GameManager::IsSFXControllerAvailable() const {
+    const LUM_SFXController* sound = LUM_SFXController::Instance();
+    return sound != nullptr && !sound->IsDestroying();
 }
 
 }  // namespace quillon::lumen

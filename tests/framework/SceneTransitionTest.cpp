@@ -4,16 +4,18 @@
 #include <string>
 
 #include "framework/FadeSystem.h"
-#include "framework/FaderTemplate.h"
+#include "framework/FrameworkTemplates.h"
 #include "framework/GameManager.h"
 #include "framework/LUMSettings.h"
 #include "framework/LUM_FakeLoadingScreen.h"
 #include "framework/LUM_LoadingScreen.h"
 #include "mediation/AdWeave.h"
 #include "platform/engine/GameObject.h"
-#include "platform/io/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiDriver.h"
 #include "support/TestProcess.h"
 
 using quillon::adweave::AdWeave;
@@ -28,13 +30,23 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// A screen: a canvas with one button, reached as "<name>/Button".
+void BuildScreenWithButton(const std::string& name) {
+    auto& root = engine::GameObject::Create(name);
+    root.AddComponent<engine::RectTransform>().Stretch();
+    root.AddComponent<engine::Canvas>();
+    auto& button = root.CreateChild("Button");
+    button.AddComponent<engine::RectTransform>();
+    button.AddComponent<engine::Button>();
+}
+
 class SceneTransitionTest : public testing_support::TestProcess {
 protected:
     void SetUp() override {
         TestProcess::SetUp();
-        engine::Resources::RegisterTemplate("Prefabs/Fader", &quillon::lumen::BuildFaderTemplate);
+        quillon::lumen::RegisterFrameworkTemplates();
         for (const char* name : {"MainMenu", "LevelSelection"}) {
-            Process().Scenes().Register(name, [name] { engine::GameObject::Create(name); });
+            Process().Scenes().Register(name, [name] { BuildScreenWithButton(name); });
         }
         GameManager::Instance();  // creates the fader, which fades in from black
         Advance(0.6);
@@ -66,9 +78,15 @@ TEST_F(SceneTransitionTest, SceneChangeFadesOutThenInOnRealTimeAtAnyTimeScale) {
     for (double timeScale : {1.0, 0.01}) {
         SCOPED_TRACE(timeScale);
         engine::Time::SetTimeScale(timeScale);
-        const std::string next = ActiveScene() == "MainMenu" ? "LevelSelection" : "MainMenu";
+        const std::string current = ActiveScene();
+        const std::string next = current == "MainMenu" ? "LevelSelection" : "MainMenu";
+        if (!current.empty()) {
+            EXPECT_EQ(engine::UiDriver::Click(current + "/Button"), engine::UiResult::Done);
+        }
         FadeSystem::Instance()->LoadScene(next);
-        EXPECT_TRUE(Overlay().blocksRaycasts);  // input is swallowed from the start
+        if (!current.empty()) {  // input is swallowed from the start
+            EXPECT_EQ(engine::UiDriver::Click(current + "/Button"), engine::UiResult::Blocked);
+        }
 
         const auto fadeOut = SecondsUntil([&] { return ActiveScene() == next; });
         ASSERT_TRUE(fadeOut);
@@ -76,10 +94,13 @@ TEST_F(SceneTransitionTest, SceneChangeFadesOutThenInOnRealTimeAtAnyTimeScale) {
         EXPECT_FLOAT_EQ(Overlay().alpha, 1.0f);
         EXPECT_TRUE(Overlay().blocksRaycasts);
 
+        EXPECT_EQ(engine::UiDriver::Click(next + "/Button"), engine::UiResult::Blocked);
+
         const auto fadeIn = SecondsUntil([&] { return !Overlay().blocksRaycasts; });
         ASSERT_TRUE(fadeIn);
         EXPECT_NEAR(*fadeIn, 0.5, 2 * kFrame);
         EXPECT_FLOAT_EQ(Overlay().alpha, 0.0f);
+        EXPECT_EQ(engine::UiDriver::Click(next + "/Button"), engine::UiResult::Done);
     }
 }
 

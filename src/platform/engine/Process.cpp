@@ -85,8 +85,10 @@ void Process::AddFrameHook(FrameStep step, std::function<void()> hook) {
 }
 
 void Process::RunHooks(FrameStep step) {
-    for (const auto& [hookStep, hook] : hooks_) {
-        if (hookStep == step) {
+    // By index: a hook may add hooks (a service registers its own on first use).
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].first == step) {
+            auto hook = hooks_[i].second;
             hook();
         }
     }

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class GameObject;
+
 // Root of a screen of views. Canvases with a higher sorting order are drawn over, and receive
 // input before, those with a lower one.
 class Canvas : public Component {
@@ -19,6 +21,10 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+    // Whether every group that applies to the object has the setting on: its own group and those
+    // above it, up to and including one that ignores its parents.
+    static bool Allows(const GameObject& object, bool CanvasGroup::*setting);
 };
 
 }  // namespace engine

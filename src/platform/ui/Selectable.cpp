@@ -8,21 +8,25 @@
 
 namespace engine {
 
-bool Selectable::IsInteractable() const {
-    if (!interactable || !IsActiveAndEnabled()) {
-        return false;
-    }
-    for (const GameObject* node = &GetGameObject(); node != nullptr; node = node->Parent()) {
-        if (const auto* group = node->GetComponent<CanvasGroup>(); group != nullptr) {
-            if (!group->interactable) {
-                return false;
-            }
-            if (group->ignoreParentGroups) {
-                break;
-            }
+namespace {
+
+// Bytes taken by the first `count` characters of UTF-8 text.
+size_t PrefixBytes(const std::string& text, size_t count) {
+    size_t characters = 0;
+    for (size_t end = 0; end < text.size(); ++end) {
+        bool startsCharacter = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+        if (startsCharacter && characters++ == count) {
+            return end;
         }
     }
-    return true;
+    return text.size();
+}
+
+}  // namespace
+
+bool Selectable::IsInteractable() const {
+    return interactable && IsActiveAndEnabled() &&
+           CanvasGroup::Allows(GetGameObject(), &CanvasGroup::interactable);
 }
 
 float Slider::Constrain(float value) const {
@@ -49,9 +53,9 @@ float Slider::NormalizedValue() const {
 }
 
 void InputField::SetText(const std::string& text) {
-    std::string limited = characterLimit > 0 && static_cast<int>(text.size()) > characterLimit
-                              ? text.substr(0, static_cast<size_t>(characterLimit))
-                              : text;
+    std::string limited =
+        characterLimit > 0 ? text.substr(0, PrefixBytes(text, static_cast<size_t>(characterLimit)))
+                           : text;
     if (limited == text_) {
         return;
     }

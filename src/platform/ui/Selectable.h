@@ -44,7 +44,7 @@ private:
 
 class InputField : public Selectable {
 public:
-    int characterLimit = 0;  // 0: no limit
+    int characterLimit = 0;  // in characters (UTF-8 code points); 0: no limit
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
 

@@ -1,0 +1,17 @@
+#include "framework/FrameworkTemplates.h"
+
+#include "framework/FadeSystem.h"
+#include "framework/FaderTemplate.h"
+#include "framework/NotificationSystem.h"
+#include "framework/NotificationToastTemplate.h"
+#include "platform/io/Resources.h"
+
+namespace quillon::lumen {
+
+void RegisterFrameworkTemplates() {
+    engine::Resources::RegisterTemplate(FadeSystem::kFaderTemplatePath, BuildFaderTemplate);
+    engine::Resources::RegisterTemplate(NotificationSystem::kToastTemplatePath,
+                                        BuildNotificationToast);
+}
+
+}  // namespace quillon::lumen

@@ -1,0 +1,205 @@
+#include "platform/ui/UiDriver.h"
+
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/vec2.hpp>
+
+#include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace engine {
+
+namespace {
+
+const Canvas* CanvasOf(const GameObject& object) {
+    for (const GameObject* node = &object; node != nullptr; node = node->Parent()) {
+        if (const auto* canvas = node->GetComponent<Canvas>(); canvas != nullptr) {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject& object) {
+    for (const GameObject* node = &object; node != nullptr; node = node->Parent()) {
+        if (node == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FillsCanvas(const GameObject& object, const GameObject& canvasObject) {
+    for (const GameObject* node = &object; node != &canvasObject; node = node->Parent()) {
+        const auto* rect = node->GetComponent<RectTransform>();
+        if (rect == nullptr ? node == &object : !rect->IsStretched()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the graphic is a blocker over the view; `drawnAfter`: it comes later in hierarchy order.
+bool Covers(const Graphic& graphic, const GameObject& view, const Canvas& viewCanvas,
+            bool drawnAfter) {
+    const GameObject& object = graphic.GetGameObject();
+    if (!graphic.raycastTarget || !graphic.IsActiveAndEnabled() || IsAncestorOrSelf(object, view) ||
+        IsAncestorOrSelf(view, object)) {
+        return false;
+    }
+    const Canvas* canvas = CanvasOf(object);
+    if (canvas == nullptr || !FillsCanvas(object, canvas->GetGameObject()) ||
+        !CanvasGroup::Allows(object, &CanvasGroup::blocksRaycasts)) {
+        return false;
+    }
+    return canvas == &viewCanvas ? drawnAfter : canvas->sortingOrder > viewCanvas.sortingOrder;
+}
+
+UiResult Reach(const Selectable& view) {
+    if (!view.IsActiveAndEnabled()) {
+        return UiResult::Inactive;
+    }
+    if (!view.IsInteractable()) {
+        return UiResult::NotInteractable;
+    }
+    return UiDriver::FindBlocker(view) == nullptr ? UiResult::Done : UiResult::Blocked;
+}
+
+template <class View, class Action>
+UiResult Act(std::string_view path, Action action) {
+    GameObject* object = FindObject(path);
+    if (object == nullptr) {
+        return UiResult::NotFound;
+    }
+    View* view = object->GetComponent<View>();
+    if (view == nullptr) {
+        return UiResult::NotThatKindOfView;
+    }
+    UiResult result = Reach(*view);
+    if (result == UiResult::Done) {
+        action(*view);
+    }
+    return result;
+}
+
+std::string_view KindOf(const GameObject& object) {
+    if (object.GetComponent<Button>() != nullptr) {
+        return "Button";
+    }
+    if (object.GetComponent<Slider>() != nullptr) {
+        return "Slider";
+    }
+    if (object.GetComponent<InputField>() != nullptr) {
+        return "InputField";
+    }
+    if (object.GetComponent<Image>() != nullptr) {
+        return "Image";
+    }
+    return object.GetComponent<Text>() != nullptr ? "Text" : "Object";
+}
+
+std::string Pair(glm::vec2 v) {
+    return fmt::format("({0}, {1})", v.x, v.y);
+}
+
+// The text a person reads on the view: a field's text, else its own or its label's.
+const std::string* ShownText(const GameObject& object) {
+    if (const auto* field = object.GetComponent<InputField>(); field != nullptr) {
+        return &field->Text();
+    }
+    const auto* text = object.GetComponent<Text>();
+    if (text == nullptr) {
+        text = object.GetComponentInChildren<Text>(true);
+    }
+    return text == nullptr ? nullptr : &text->text;
+}
+
+void DescribeInput(const Selectable& view, std::vector<std::string>& parts) {
+    parts.emplace_back(view.IsInteractable() ? "interactable" : "not interactable");
+    if (const Graphic* blocker = UiDriver::FindBlocker(view); blocker != nullptr) {
+        parts.push_back(fmt::format("blocked by {0}", blocker->GetGameObject().Path()));
+    }
+}
+
+void DescribeContent(const GameObject& object, std::vector<std::string>& parts) {
+    if (const std::string* text = ShownText(object); text != nullptr) {
+        parts.push_back(fmt::format("text {0:?}", *text));
+    }
+    if (const auto* slider = object.GetComponent<Slider>(); slider != nullptr) {
+        parts.push_back(fmt::format("value {0} in [{1}, {2}]", slider->Value(), slider->minValue,
+                                    slider->maxValue));
+    }
+    if (const auto* image = object.GetComponent<Image>(); image != nullptr) {
+        parts.push_back(fmt::format("fill {0}", image->fillAmount));
+    }
+    if (const auto* graphic = object.GetComponent<Graphic>(); graphic != nullptr) {
+        const Color& c = graphic->color;
+        parts.push_back(fmt::format("color ({0}, {1}, {2}, {3})", c.r, c.g, c.b, c.a));
+    }
+}
+
+void DescribeRect(const GameObject& object, std::vector<std::string>& parts) {
+    if (const auto* rect = object.GetComponent<RectTransform>(); rect != nullptr) {
+        parts.push_back(
+            fmt::format("anchors {0}-{1}", Pair(rect->anchorMin), Pair(rect->anchorMax)));
+        parts.push_back(fmt::format("position {0}", Pair(rect->anchoredPosition)));
+        parts.push_back(fmt::format("size {0}", Pair(rect->sizeDelta)));
+    }
+}
+
+}  // namespace
+
+UiResult UiDriver::Click(std::string_view path) {
+    return Act<Button>(path, [](Button& button) { button.Press(); });
+}
+
+UiResult UiDriver::Drag(std::string_view path, float value) {
+    return Act<Slider>(path, [value](Slider& slider) { slider.SetValue(value); });
+}
+
+UiResult UiDriver::Type(std::string_view path, const std::string& text) {
+    return Act<InputField>(path, [&text](InputField& field) { field.SetText(text); });
+}
+
+UiResult UiDriver::Submit(std::string_view path) {
+    return Act<InputField>(path, [](InputField& field) { field.EndEdit(); });
+}
+
+const Graphic* UiDriver::FindBlocker(const Component& view) {
+    const GameObject& viewObject = view.GetGameObject();
+    const Canvas* viewCanvas = CanvasOf(viewObject);
+    if (viewCanvas == nullptr) {
+        return nullptr;
+    }
+    const Graphic* blocker = nullptr;
+    bool viewPassed = false;
+    World::VisitAll(true, [&](Component& component) {
+        viewPassed = viewPassed || &component == &view;
+        const auto* graphic = dynamic_cast<const Graphic*>(&component);
+        if (graphic != nullptr && Covers(*graphic, viewObject, *viewCanvas, viewPassed)) {
+            blocker = graphic;
+        }
+        return blocker == nullptr;
+    });
+    return blocker;
+}
+
+std::string UiDriver::Describe(std::string_view path) {
+    const GameObject* object = FindObject(path);
+    if (object == nullptr) {
+        return fmt::format("nothing at {0}", path);
+    }
+    std::vector<std::string> parts{object->ActiveInHierarchy() ? "active" : "inactive"};
+    if (const auto* view = object->GetComponent<Selectable>(); view != nullptr) {
+        DescribeInput(*view, parts);
+    }
+    DescribeContent(*object, parts);
+    DescribeRect(*object, parts);
+    return fmt::format("{0} {1}: {2}", KindOf(*object), object->Path(), fmt::join(parts, ", "));
+}
+
+}  // namespace engine
