@@ -39,6 +39,8 @@ public:
     void SwitchPlayer(int index, bool active);
     void PauseTimer() { CurrentGameState = GameState::GamePaused; }
     void ResumeTimer() { CurrentGameState = GameState::GameResumed; }
+    // True while the sound controller's instance exists and is not being destroyed.
+    bool IsSFXControllerAvailable() const;
 };
 
 }  // namespace quillon::lumen

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/GameManager.h"
+#include "framework/LUM_SFXController.h"
 #include "mediation/AdWeave.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
@@ -79,6 +80,10 @@ void LUM_LoadingScreen::SetFill(float fill) {
 }
 
 engine::Routine LUM_LoadingScreen::ActivateLevel() {
+    GameManager& session = GameManager::Instance();
+    if (session.NextSceneToLoad == Scenes::GamePlay && session.IsSFXControllerAvailable()) {
+        LUM_SFXController::Instance()->CrossFadeMusicLoop(SoundType::GamePlayMusic);
+    }
     adweave::AdWeave::Instance()->HideAd(adweave::AdType::MediumRectangle);
     co_await engine::WaitForSeconds{kSecondsBeforeSwitch};
     Async->allowSceneActivation = true;

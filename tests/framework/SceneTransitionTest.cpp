@@ -9,6 +9,7 @@
 #include "framework/LUMSettings.h"
 #include "framework/LUM_FakeLoadingScreen.h"
 #include "framework/LUM_LoadingScreen.h"
+#include "framework/SoundFixture.h"
 #include "mediation/AdWeave.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -23,7 +24,9 @@ using quillon::lumen::FadeSystem;
 using quillon::lumen::GameManager;
 using quillon::lumen::LUM_FakeLoadingScreen;
 using quillon::lumen::LUM_LoadingScreen;
+using quillon::lumen::LUM_SFXController;
 using quillon::lumen::Scenes;
+using quillon::lumen::SoundType;
 using testing::Contains;
 
 namespace {
@@ -132,6 +135,8 @@ protected:
 };
 
 TEST_F(LoadingScreenTest, LoadsTheNextSceneBehindTheBarAndSwitchesASecondAfterItFills) {
+    LUM_SFXController& sound = sound_test::CreateSoundController();
+    sound.PlayMusicLoop(SoundType::MenusMusic);
     GameManager::Instance().NextSceneToLoad = Scenes::GamePlay;
     Process().Scenes().LoadScene("LoadingScreen");
     RunFrames(1);
@@ -148,11 +153,26 @@ TEST_F(LoadingScreenTest, LoadsTheNextSceneBehindTheBarAndSwitchesASecondAfterIt
         SecondsUntil([&] { return screen_->LoadingBarFill->fillAmount >= 0.98f; });
     ASSERT_TRUE(barNearlyFull);
     EXPECT_FLOAT_EQ(screen_->Async->progress(), 0.9f);  // held back until the switch
+    // The music switch starts first, and the ad is hidden before the one-second wait.
+    EXPECT_FALSE(sound.Initialized);
     EXPECT_THAT(adWeave->Calls(), Contains(AdWeave::Call{"HideAd", {"MediumRectangle"}}));
+    EXPECT_EQ(sound.BGAudioSource->Clip(), sound_test::kMenusMusic);  // fading out
 
     const auto toSwitch = SecondsUntil([&] { return ActiveScene() == "GamePlay"; });
     ASSERT_TRUE(toSwitch);
     EXPECT_NEAR(*toSwitch, 1.0, 3 * kFrame);
+    EXPECT_EQ(sound.BGAudioSource->Clip(), sound_test::kGamePlayMusic);
+}
+
+TEST_F(LoadingScreenTest, LoadingAnotherSceneLeavesTheMusicAlone) {
+    LUM_SFXController& sound = sound_test::CreateSoundController();
+    sound.PlayMusicLoop(SoundType::MenusMusic);
+    GameManager::Instance().NextSceneToLoad = Scenes::MainMenu;
+    Process().Scenes().LoadScene("LoadingScreen");
+    ASSERT_TRUE(SecondsUntil([&] { return ActiveScene() == "MainMenu"; }));
+    EXPECT_TRUE(sound.Initialized);
+    EXPECT_EQ(sound.BGAudioSource->Clip(), sound_test::kMenusMusic);
+    EXPECT_FLOAT_EQ(sound.BGAudioSource->Volume(), sound.MenusMusicVolume);
 }
 
 TEST_F(SceneTransitionTest, FakeLoadingRevealsItsPanelAfterItsDuration) {
