@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "platform/io/EnumNames.h"
+#include "platform/io/NamedEnumConverter.h"
 #include "platform/io/Record.h"
-#include "platform/services/NamedEnumConverter.h"
 
 namespace engine::services {
 
@@ -91,6 +91,6 @@ struct EnumNames<services::NotificationPermissionStatus> {
 
 template <>
 struct ValueConverter<services::NotificationPermissionStatus>
-    : services::NamedEnumConverter<services::NotificationPermissionStatus> {};
+    : NamedEnumConverter<services::NotificationPermissionStatus> {};
 
 }  // namespace engine

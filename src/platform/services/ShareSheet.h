@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/io/EnumNames.h"
-#include "platform/services/NamedEnumConverter.h"
+#include "platform/io/NamedEnumConverter.h"
 
 namespace engine::services {
 
@@ -48,7 +48,6 @@ struct EnumNames<services::ShareResult> {
 };
 
 template <>
-struct ValueConverter<services::ShareResult> : services::NamedEnumConverter<services::ShareResult> {
-};
+struct ValueConverter<services::ShareResult> : NamedEnumConverter<services::ShareResult> {};
 
 }  // namespace engine

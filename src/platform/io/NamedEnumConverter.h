@@ -8,7 +8,7 @@
 #include "platform/io/EnumNames.h"
 #include "platform/io/Record.h"
 
-namespace engine::services {
+namespace engine {
 
 // JSON conversion of an enumeration by member name, for record fields a person edits. Specialise
 // ValueConverter<E> by deriving from it.
@@ -36,4 +36,4 @@ private:
     }
 };
 
-}  // namespace engine::services
+}  // namespace engine
