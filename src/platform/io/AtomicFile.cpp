@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -60,10 +61,15 @@ bool Sync(int fd) {
 }
 
 // Writes, syncs and closes the temporary file; it does not exist afterwards unless this succeeds.
-bool WriteTemporary(const fs::path& temp, std::string_view bytes, std::string* error) {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool WriteTemporary(const fs::path& temp, std::string_view bytes, FileAccess access,
+                    std::string* error) {
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
         return Fail(error, Describe("create", temp), errno);
+    }
+    if (::fchmod(fd, mode) != 0) {  // a leftover temporary file keeps its old mode otherwise
+        return Discard(fd, temp, Describe("set the access of", temp), error);
     }
     if (!WriteAll(fd, bytes)) {
         return Discard(fd, temp, Describe("write", temp), error);
@@ -106,7 +112,8 @@ std::optional<std::string> ReadAll(int fd) {
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string* error,
+                         FileAccess access) {
     const fs::path parent = path.parent_path();
     const fs::path folder = parent.empty() ? fs::path(".") : parent;
     if (!EnsureFolder(folder, error)) {
@@ -114,7 +121,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     }
     fs::path temp = path;
     temp += ".tmp";
-    if (!WriteTemporary(temp, bytes, error)) {
+    if (!WriteTemporary(temp, bytes, access, error)) {
         return false;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {

@@ -7,12 +7,15 @@
 
 namespace engine {
 
+// Who may read a written file: everyone (0644), or its owner only (0600, for secrets).
+enum class FileAccess { Shared, OwnerOnly };
+
 // Replaces `path` with `bytes` so that readers see either the old or the new content: writes
-// path + ".tmp" in the same folder, syncs it, renames it over `path` and syncs the folder.
-// Missing parent folders are created. On failure the temporary file is removed, *error (when
-// given) describes the failing step and false is returned.
+// path + ".tmp" in the same folder with the given access, syncs it, renames it over `path` and
+// syncs the folder. Missing parent folders are created. On failure the temporary file is removed,
+// *error (when given) describes the failing step and false is returned.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, FileAccess access = FileAccess::Shared);
 
 // The whole content of a file, byte for byte; nullopt when it is missing or unreadable.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);

@@ -56,16 +56,8 @@ bool GameAnalyticsSettings::SetKeys(std::size_t index, std::string gameKey, std:
 
 bool GameAnalyticsSettings::Save(std::string* error) const {
     const std::filesystem::path file = SettingsFile();
-    if (!WriteFileAtomically(file, WriteRecordText(data_, 2), error)) {
-        return false;
-    }
-    std::error_code failure;
-    std::filesystem::permissions(
-        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, failure);
-    if (failure && error != nullptr) {
-        *error = "cannot restrict " + file.string() + ": " + failure.message();
-    }
-    return !failure;
+    // The record holds the secret keys in clear, as the SDK reads them: its owner only.
+    return WriteFileAtomically(file, WriteRecordText(data_, 2), error, FileAccess::OwnerOnly);
 }
 
 }  // namespace engine::sdk

@@ -93,6 +93,21 @@ TEST_F(AtomicFileTest, FailedWriteReportsTheStepAndLeavesTheFolderAsItWas) {
     }
 }
 
+TEST_F(AtomicFileTest, WrittenFileHasTheAskedAccessEvenOverALeftoverTemporary) {
+    const fs::perms groupAndOthers = fs::perms::group_all | fs::perms::others_all;
+    for (const auto& [access, othersMayRead] :
+         {std::pair{FileAccess::Shared, true}, std::pair{FileAccess::OwnerOnly, false}}) {
+        const fs::path file = folder_ / "keys.json";
+        WriteFile(folder_ / "keys.json.tmp", "left by a crash");
+        fs::permissions(folder_ / "keys.json.tmp", fs::perms::all);
+        ASSERT_TRUE(WriteFileAtomically(file, "secret", nullptr, access));
+        const fs::perms perms = fs::status(file).permissions();
+        EXPECT_EQ((perms & fs::perms::others_read) != fs::perms::none, othersMayRead);
+        EXPECT_EQ((perms & groupAndOthers & ~(fs::perms::group_read | fs::perms::others_read)),
+                  fs::perms::none);
+    }
+}
+
 TEST_F(AtomicFileTest, ReadWholeFileGivesAllBytesOrNothing) {
     EXPECT_EQ(ReadWholeFile(folder_ / "missing"), std::nullopt);
     EXPECT_EQ(ReadWholeFile(folder_), std::nullopt);
