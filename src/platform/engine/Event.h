@@ -33,10 +33,11 @@ public:
     void Unsubscribe(void (*function)(Args...)) { Remove(MakeKey(nullptr, function)); }
 
     // A callable bound to an owner object; removed with Unsubscribe(owner), most recent first.
-    template <class Owner>
-    void Subscribe(const Owner* owner, std::function<void(Args...)> call) {
-        handlers_.push_back(
-            Handler{MakeKey(owner, nullptr), LifeOf(owner), TracksLife<Owner>(), std::move(call)});
+    template <class Owner, class Call>
+    requires std::is_invocable_v<Call, Args...>
+    void Subscribe(const Owner* owner, Call&& call) {
+        handlers_.push_back(Handler{MakeKey(owner, nullptr), LifeOf(owner), TracksLife<Owner>(),
+                                    std::function<void(Args...)>(std::forward<Call>(call))});
     }
     template <class Owner>
     void Unsubscribe(const Owner* owner) {

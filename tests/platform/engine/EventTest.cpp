@@ -46,10 +46,10 @@ TEST(EventTest, RaiseCallsSnapshotInSubscriptionOrder) {
     Listener late{&log, "late"};
     Listener first{&log, "first"};
     // The first handler subscribes another one; it is not called until the next raise.
-    event.Subscribe(&first, std::function<void(int)>([&](int v) {
+    event.Subscribe(&first, [&](int v) {
         log.push_back("first" + std::to_string(v));
         event.Subscribe(&late, &Listener::OnValue);
-    }));
+    });
     event.Raise(1);
     EXPECT_THAT(log, ElementsAre("first1"));
     event.Unsubscribe(&first);

@@ -40,13 +40,11 @@ protected:
                 0.5);
         }
         Process().Scenes().sceneLoaded.Subscribe(
-            this, std::function<void(const std::string&)>(
-                      [this](const std::string& s) { events_.push_back("loaded " + s); }));
+            this, [this](const std::string& s) { events_.push_back("loaded " + s); });
         Process().Scenes().activeSceneChanged.Subscribe(
-            this, std::function<void(const std::string&, const std::string&)>(
-                      [this](const std::string& from, const std::string& to) {
-                          events_.push_back("changed " + from + ">" + to);
-                      }));
+            this, [this](const std::string& from, const std::string& to) {
+                events_.push_back("changed " + from + ">" + to);
+            });
     }
 
     std::vector<std::string> destroyed_;

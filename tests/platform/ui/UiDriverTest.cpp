@@ -62,12 +62,11 @@ protected:
         auto& playObject = AddRect(*canvas_, "PlayButton", false);
         playObject.AddComponent<engine::Image>();
         play_ = &playObject.AddComponent<engine::Button>();
-        play_->onClick.Subscribe(this, std::function<void()>([this] { ++clicks_; }));
+        play_->onClick.Subscribe(this, [this] { ++clicks_; });
         AddRect(playObject, "Label", true).AddComponent<engine::Text>().text = "Play";
 
         volume_ = &AddRect(*canvas_, "Volume", false).AddComponent<engine::Slider>();
-        volume_->onValueChanged.Subscribe(
-            this, std::function<void(float)>([this](float v) { values_.push_back(v); }));
+        volume_->onValueChanged.Subscribe(this, [this](float v) { values_.push_back(v); });
 
         name_ = &AddRect(*canvas_, "Name", false).AddComponent<engine::InputField>();
         name_->characterLimit = 5;
