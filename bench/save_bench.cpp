@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Process.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/TemporaryFolder.h"
 #include "shared/SharedUtils.h"
 
 namespace {
@@ -41,28 +41,6 @@ SaveData TypicalRecord() {
     record.Player = 4;
     return record;
 }
-
-// A fresh folder under the temporary folder, removed with its content.
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "save-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Writes the bytes to a temporary file, syncs it and renames it over `path`.
 bool PlainReplace(const fs::path& path, std::string_view bytes) {
@@ -171,12 +149,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    const BenchFolder folder;
-    if (folder.Path().empty()) {
-        std::fprintf(stderr, "save_bench: cannot create a folder under %s\n",
-                     fs::temp_directory_path().c_str());
-        return 1;
-    }
+    const engine::TemporaryFolder folder("save-bench");  // under TMPDIR
     engine::ProcessOptions options;
     options.dataDir = folder.Path();
     options.consoleLog = false;
