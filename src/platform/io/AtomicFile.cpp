@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "platform/io/DataFolder.h"
+#include "platform/io/FileSync.h"
 
 namespace engine {
 namespace {
@@ -39,27 +40,6 @@ bool Discard(int fd, const fs::path& temp, std::string_view what, std::string* e
     return Fail(error, what, code);
 }
 
-// Writes every byte, resuming after partial writes and interruptions; errno tells why it failed.
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno != EINTR) {
-            return false;
-        }
-        bytes.remove_prefix(written < 0 ? 0 : static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-bool Sync(int fd) {
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Writes, syncs and closes the temporary file; it does not exist afterwards unless this succeeds.
 bool WriteTemporary(const fs::path& temp, std::string_view bytes, FileAccess access,
                     std::string* error) {
@@ -71,28 +51,16 @@ bool WriteTemporary(const fs::path& temp, std::string_view bytes, FileAccess acc
     if (::fchmod(fd, mode) != 0) {  // a leftover temporary file keeps its old mode otherwise
         return Discard(fd, temp, Describe("set the access of", temp), error);
     }
-    if (!WriteAll(fd, bytes)) {
+    if (!WriteAllBytes(fd, bytes)) {
         return Discard(fd, temp, Describe("write", temp), error);
     }
-    if (!Sync(fd)) {
+    if (!SyncDescriptor(fd)) {
         return Discard(fd, temp, Describe("sync", temp), error);
     }
     if (::close(fd) != 0) {
         return Discard(-1, temp, Describe("close", temp), error);
     }
     return true;
-}
-
-// Makes the rename inside `folder` durable.
-bool SyncFolder(const fs::path& folder, std::string* error) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return Fail(error, Describe("open folder", folder), errno);
-    }
-    const bool synced = Sync(fd);
-    const int code = errno;
-    ::close(fd);
-    return synced || Fail(error, Describe("sync folder", folder), code);
 }
 
 std::optional<std::string> ReadAll(int fd) {

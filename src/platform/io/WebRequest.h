@@ -118,7 +118,7 @@ public:
     static void SetDefaultCaBundle(std::filesystem::path file);
     static void SetDefaultTimeouts(double connectSeconds, double totalSeconds);
 
-    struct Job;  // the part shared with the worker (WebRequest.cpp)
+    struct Job;  // the part shared with the worker (WebJob.h)
 
 private:
     WebRequest(Method method, std::string url);
