@@ -5,14 +5,11 @@
 namespace quillon::shared {
 namespace {
 
-// Parses `text` as JSON. The error gives the position only: the document holds secrets, so no
-// part of it is quoted.
+// Parses `text` as JSON; the error names the field.
 std::optional<std::string> ParseJson(std::string_view field, std::string_view text,
                                      nlohmann::ordered_json& out) {
-    try {
-        out = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::parse_error& error) {
-        return fmt::format("{0}: not valid JSON (syntax error at byte {1})", field, error.byte);
+    if (engine::ReadResult parsed = engine::ParseJsonText(text, out); !parsed) {
+        return fmt::format("{0}: {1}", field, parsed.error);
     }
     return std::nullopt;
 }

@@ -48,13 +48,8 @@ std::optional<Signatures> Signatures::Load(const std::filesystem::path& file, st
     if (!text) {
         return fail("cannot be read");
     }
-    // The parser's message quotes the text around the fault: a secret must not reach a log.
-    nlohmann::ordered_json json;
-    if (!engine::ParseJsonText(*text, json)) {
-        return fail("is not valid JSON");
-    }
     SignatureFile parsed;
-    if (const engine::ReadResult read = engine::ReadRecord(json, parsed); !read) {
+    if (const engine::ReadResult read = engine::ReadRecordText(*text, parsed); !read) {
         return fail(read.error);
     }
     if (!parsed.list) {

@@ -56,8 +56,8 @@ std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-    Begin(RoutineWait::Kind::Until, 0, std::move(w.predicate));
+std::suspend_always Routine::promise_type::await_transform(WaitUntil& w) {
+    Begin(RoutineWait::Kind::Until, 0, w.predicate);
     return {};
 }
 

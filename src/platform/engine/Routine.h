@@ -20,6 +20,8 @@ struct WaitForSecondsRealtime {
 };
 struct NextFrame {};
 struct EndOfFrame {};
+// Await it as a named local (`WaitUntil ready{...}; co_await ready;`): GCC 12 destroys a
+// temporary with a non-trivial destructor twice inside co_await, so the temporary form is refused.
 struct WaitUntil {
     std::function<bool()> predicate;
 };
@@ -59,11 +61,13 @@ public:
         std::suspend_always await_transform(WaitForSecondsRealtime w);
         std::suspend_always await_transform(NextFrame);
         std::suspend_always await_transform(EndOfFrame);
-        std::suspend_always await_transform(WaitUntil w);
+        std::suspend_always await_transform(WaitUntil& w);
+        void await_transform(WaitUntil&& w) = delete;
         std::suspend_always await_transform(Routine child);
         template <Completable T>
-        std::suspend_always await_transform(T operation) {
-            return await_transform(WaitUntil{[operation] { return operation->IsDone(); }});
+        std::suspend_always await_transform(const T& operation) {
+            Begin(RoutineWait::Kind::Until, 0, [operation] { return operation->IsDone(); });
+            return {};
         }
 
     private:

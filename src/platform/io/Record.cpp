@@ -66,10 +66,13 @@ std::string IntegerExpectation(std::intmax_t min, std::uintmax_t max) {
 }  // namespace detail
 
 ReadResult ParseJsonText(std::string_view text, nlohmann::ordered_json& out) {
+    // The parser's own message quotes the text around the fault, which may be a secret.
     try {
         out = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::exception& e) {
-        return {false, e.what()};
+    } catch (const nlohmann::ordered_json::parse_error& e) {
+        return {false, fmt::format("not valid JSON (syntax error at byte {0})", e.byte)};
+    } catch (const nlohmann::ordered_json::exception&) {
+        return {false, "not valid JSON (a number out of range)"};
     }
     return {true, {}};
 }

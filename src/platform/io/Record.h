@@ -312,7 +312,8 @@ struct ValueConverter<nlohmann::ordered_json> {
     }
 };
 
-// Parses `text` into `out`; a failure carries the parser's message and leaves `out` unchanged.
+// Parses `text` into `out`; a failure gives the fault's position, never quoting the text, and
+// leaves `out` unchanged.
 ReadResult ParseJsonText(std::string_view text, nlohmann::ordered_json& out);
 
 template <IsRecord T>

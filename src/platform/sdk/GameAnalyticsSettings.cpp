@@ -24,11 +24,7 @@ GameAnalyticsSettings::GameAnalyticsSettings() {
     if (!text) {
         return;
     }
-    // The parser's message may quote the text, and with it a secret key.
-    nlohmann::ordered_json json;
-    if (!ParseJsonText(*text, json)) {
-        LogWarning("Analytics settings ignored: not valid JSON");
-    } else if (const ReadResult read = ReadRecord(json, data_); !read) {
+    if (const ReadResult read = ReadRecordText(*text, data_); !read) {
         LogWarning("Analytics settings ignored: " + read.error);
     }
 }

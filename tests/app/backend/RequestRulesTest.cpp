@@ -163,7 +163,7 @@ TEST(BackendSignatures, LoadsTheFileAndNamesWhatIsWrong) {
     EXPECT_TRUE(loaded->Accepts("abc"));
 
     const std::vector<std::pair<std::string, std::string>> broken = {
-        {"not json", "is not valid JSON"},
+        {"not json", "not valid JSON (syntax error at byte 2)"},
         {R"({"Signatures": "abc"})", "Signatures: expected an array"},
         {R"({"Other": ["abc"]})", "needs an array \"Signatures\""},
         {R"({"Signatures": [""]})", "\"Signatures\" holds an empty text"},

@@ -46,8 +46,15 @@ public:
         steps.push_back("parent");
     }
     engine::Routine Until(const bool* flag) {
-        co_await engine::WaitUntil{[flag] { return *flag; }};
+        engine::WaitUntil raised{[flag] { return *flag; }};
+        co_await raised;
         steps.push_back("until");
+    }
+    // A predicate too large for std::function's small buffer: a double destruction would show.
+    engine::Routine UntilNamed(const bool* flag, std::string name) {
+        engine::WaitUntil raised{[flag, name, copy = name] { return *flag && name == copy; }};
+        co_await raised;
+        steps.push_back(name);
     }
     engine::Routine StopsItself() {
         StopAllRoutines();
@@ -120,6 +127,13 @@ TEST_F(RoutineTest, WaitUntilPollsEachFrame) {
     flag = true;
     RunFrames(1);
     EXPECT_THAT(Run().steps, ElementsAre("until"));
+
+    bool second = false;
+    Run().StartRoutine(Run().UntilNamed(&second, std::string(64, 'x')));
+    RunFrames(2);
+    second = true;
+    RunFrames(1);
+    EXPECT_THAT(Run().steps, ElementsAre("until", std::string(64, 'x')));
 }
 
 TEST_F(RoutineTest, NeverResumesOnDestroyedOrDeactivatedOwner) {

@@ -17,7 +17,7 @@ namespace {
 using ::testing::Eq;
 using ::testing::HasSubstr;
 using ::testing::Matcher;
-using ::testing::StartsWith;
+using ::testing::Not;
 
 enum class Color : std::uint8_t { Red, Green, Blue };
 
@@ -189,8 +189,11 @@ TEST(Record, RejectsMismatchesByPathAndLeavesTheTargetUnchanged) {
         {"array for a record", R"({"main":[]})", Eq("main: expected an object")},
         {"object for a vector", R"({"scores":{}})", Eq("scores: expected an array")},
         {"document is not an object", "[1]", Eq("expected an object")},
-        {"invalid JSON", R"({"title":)", StartsWith("[json.exception.parse_error.101]")},
-        {"number too large for JSON", R"({"weight":1e400})", HasSubstr("number overflow")},
+        {"invalid JSON", R"({"title":)", Eq("not valid JSON (syntax error at byte 10)")},
+        {"number too large for JSON", R"({"weight":1e400})",
+         Eq("not valid JSON (a number out of range)")},
+        {"a secret near the fault is never quoted", R"({"UserSignature": "TOPSECRET\q"})",
+         Not(HasSubstr("TOPSECRET"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,7 +61,7 @@ TEST_F(ResourceFolderTest, LoadsRecordsAndReportsWhyOneCannotBeLoaded) {
     };
     const std::vector<Case> cases = {
         {"missing", std::nullopt, StartsWith("resource levels/level1: cannot read ")},
-        {"invalid JSON", "{\"number\":", HasSubstr("parse error")},
+        {"invalid JSON", "{\"number\":", HasSubstr("not valid JSON (syntax error at byte")},
         {"type mismatch", R"({"number":"one"})",
          "resource levels/level1: number: expected an integer from -2147483648 to 2147483647"},
     };
