@@ -260,12 +260,16 @@ std::string_view ProjectToolUsage() {
 
 int RunProjectTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     Problem problem;
-    if (!args.empty() && args[0] == "check") {
-        problem = Check(args.subspan(1), out);
-    } else if (!args.empty() && args[0] == "fetch") {
-        problem = Fetch(args.subspan(1), out);
-    } else {
-        problem = "expected check or fetch (run lasso-ranch without arguments for usage)";
+    try {  // the tool's process and scratch folder throw when they cannot be made
+        if (!args.empty() && args[0] == "check") {
+            problem = Check(args.subspan(1), out);
+        } else if (!args.empty() && args[0] == "fetch") {
+            problem = Fetch(args.subspan(1), out);
+        } else {
+            problem = "expected check or fetch (run lasso-ranch without arguments for usage)";
+        }
+    } catch (const std::exception& e) {
+        problem = e.what();
     }
     if (!problem.empty()) {
         err << "lasso-ranch project: " << problem << '\n';

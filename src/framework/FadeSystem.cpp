@@ -39,6 +39,9 @@ void FadeSystem::LoadScene(const std::string& sceneName) {
 }
 
 void FadeSystem::LoadSceneAsync(std::shared_ptr<engine::AsyncOperation> scene) {
+    if (!scene) {
+        return;  // the scene manager logged the unknown scene
+    }
     op = std::move(scene);
     if (!LUMSettings::EnableFadeTransition()) {
         op->allowSceneActivation = true;

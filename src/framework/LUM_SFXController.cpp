@@ -14,12 +14,9 @@ namespace quillon::lumen {
 
 namespace {
 
-// Tolerance for real time summed from frame steps: 30 steps of 1/60 s must reach 0.5 s.
-constexpr double kTimeEpsilon = 1e-9;
-
 // Share of a fade of `duration` seconds done after `elapsed` (≥ 0) seconds, 0..1.
 double FadeProgress(double elapsed, double duration) {
-    if (elapsed + kTimeEpsilon >= duration) {
+    if (elapsed + engine::kTimeTolerance >= duration) {
         return 1;
     }
     return elapsed / duration;

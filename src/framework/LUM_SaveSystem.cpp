@@ -93,8 +93,9 @@ bool Save(const SaveData& record, const fs::path& path) {
     return true;
 }
 
-// Moves an unreadable file to its ".bad" name, replacing an older one, with the reset's lines.
-void SetAside(const fs::path& path) {
+// Moves an unreadable file to its ".bad" name, replacing an older one, with the reset's lines;
+// false when the file could not be moved, so nothing may be written over it.
+bool SetAside(const fs::path& path) {
     LogError("Game save file is invalid or has been modified !");
     fs::path aside = path;
     aside += kSetAsideSuffix;
@@ -105,6 +106,7 @@ void SetAside(const fs::path& path) {
                              error.message()));
     }
     LogError("Deleting current save file and resetting !");
+    return !error;
 }
 
 bool ApplyLegacyFile(const fs::path& path, SaveData& live) {
@@ -152,7 +154,9 @@ void LUM_SaveSystem::LoadProgress() {
             LogInfo(fmt::format("Game save file successfully loaded from: {0}", current.string()));
             return;
         }
-        SetAside(current);
+        if (!SetAside(current)) {
+            return;  // the unreadable file stays where it is, for support to recover
+        }
     }
     Save(*live, current);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Record.h"
 #include "platform/io/Text.h"
+#include "platform/io/WebRequest.h"
 #include "shared/ProjectMeta.h"
 
 namespace quillon::shared {
@@ -61,18 +61,6 @@ bool HasBundleWord(std::string_view bundleId, Brands brand) {
 
 // Percent-encodes all but the unreserved characters, so the text stays one query value or one
 // path segment.
-std::string EscapeUrlComponent(std::string_view text) {
-    std::string escaped;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            escaped += static_cast<char>(c);
-        } else {
-            escaped += fmt::format("%{:02X}", c);
-        }
-    }
-    return escaped;
-}
-
 template <class Entry>
 bool ListsSync(const std::vector<Entry>& entries, std::string_view syncType,
                std::string_view platform) {
@@ -141,7 +129,7 @@ void SharedUtils::OpenAppURL(std::string_view appID) {
 }
 
 std::string SharedUtils::AppStoreURL(Platforms platform, std::string_view appID) {
-    const std::string id = EscapeUrlComponent(appID);
+    const std::string id = engine::EscapeURL(appID);
     switch (platform) {
         case Platforms::Google:
             return "https://play.google.com/store/apps/details?id=" + id;

@@ -109,16 +109,23 @@ TEST_F(ProjectToolTest, BrokenDocumentsExitTwoNamingTheProblem) {
     }
 }
 
-TEST_F(ProjectToolTest, BadArgumentsExitTwo) {
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{},
-                                               {"check"},
-                                               {"check", "missing.json"},
-                                               {"check", "a", "b"},
-                                               {"check", "a", "--platform", "Windows"},
-                                               {"fetch", "--nope", "x"}}) {
+TEST_F(ProjectToolTest, BadArgumentsExitTwoWithTheirReason) {
+    const std::string sample = SampleFileWith([](auto&) {});
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "expected check or fetch"},
+        {{"check"}, "check needs exactly one FILE"},
+        {{"check", "missing.json"}, "missing.json: no such file"},
+        {{"check", sample, sample}, "check needs exactly one FILE"},
+        {{"check", sample, "--platform", "Windows"},
+         "--platform needs Google, Apple, Amazon or UDP"},
+        {{"check", sample, "--platform"}, "--platform needs a value"},
+        {{"fetch", "--nope", "x"}, "unknown option --nope"},
+        {{"fetch", "extra"}, "unexpected argument \"extra\""},
+    };
+    for (const auto& [args, reason] : cases) {
         const ToolRun run = RunTool(args);
-        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.status, 2) << reason;
+        EXPECT_THAT(run.err, HasSubstr(reason));
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
 }

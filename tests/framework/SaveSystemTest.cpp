@@ -221,6 +221,23 @@ TEST_F(SaveSystemTest, UnreadableFileIsSetAsideAndTheProgressReset) {
     }
 }
 
+TEST_F(SaveSystemTest, UnreadableFileThatCannotBeSetAsideIsNotOverwritten) {
+    SharedUtils::Settings().ProjectID = kProjectId;
+    WriteFile(SavePath(), "not a save");
+    fs::create_directories(File("SaveData.sav.bad") / "in the way");
+
+    LoadIntoFreshRecord();
+
+    EXPECT_EQ(Read(SavePath()), "not a save");
+    EXPECT_EQ(Live(), SaveData());
+    const std::vector<std::string> lines = Logged();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], kInvalid);
+    EXPECT_THAT(lines[1],
+                testing::StartsWith("error: [LUMEN] Game save file could not be set aside"));
+    EXPECT_EQ(lines[2], kResetting);
+}
+
 TEST_F(SaveSystemTest, LegacyFileIsConvertedOnceOrSetAside) {
     SaveData current;
     current.Coins = 500;

@@ -25,7 +25,7 @@ void TestProcess::Relaunch() {
 
 void TestProcess::Advance(double seconds) {
     double start = engine::Time::unscaledTime();
-    while (engine::Time::unscaledTime() - start + 1e-9 < seconds) {
+    while (engine::Time::unscaledTime() - start + engine::kTimeTolerance < seconds) {
         process_->Frame();
     }
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "platform/io/DataFolder.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/ResourceFolder.h"
@@ -48,6 +50,9 @@ Process::Process(ProcessOptions options) : options_(std::move(options)) {
     app_.dataPath = dataDir_.string();
     clock_ = MakeClock(options_, app_.targetFrameRate);
     prefs_ = std::make_unique<Preferences>(dataDir_ / kPreferencesFile);
+    if (!prefs_->LastError().empty()) {
+        log_.Error(fmt::format("Preferences: {0}", prefs_->LastError()));
+    }
     resources_ = std::make_unique<ResourceFolder>(
         options_.resourcesDir.empty() ? std::filesystem::path(LASSO_ASSETS_DIR) / "resources"
                                       : options_.resourcesDir);
@@ -59,7 +64,7 @@ Process::~Process() {
     scenes_->UnloadEverything();
     routines_.StopEverything();
     if (!prefs_->Save()) {
-        log_.Error("Preferences could not be saved in " + dataDir_.string());
+        log_.Error(fmt::format("Preferences could not be saved: {0}", prefs_->LastError()));
     }
     while (!slots_.empty()) {
         std::unique_ptr<SlotBase> last = std::move(slots_.back());

@@ -11,11 +11,6 @@
 
 namespace engine {
 
-namespace {
-// Tolerance for accumulated frame steps: 30 steps of 1/60 s must reach 0.5 s.
-constexpr double kTimeEpsilon = 1e-9;
-}  // namespace
-
 void Routine::promise_type::unhandled_exception() {
     try {
         std::rethrow_exception(std::current_exception());
@@ -176,9 +171,9 @@ bool RoutineScheduler::Ready(const Entry& entry) const {
     }
     switch (wait.kind) {
         case RoutineWait::Kind::GameTime:
-            return laterFrame && Time::time() + kTimeEpsilon >= wait.until;
+            return laterFrame && Time::time() + kTimeTolerance >= wait.until;
         case RoutineWait::Kind::RealTime:
-            return laterFrame && Time::realtimeSinceStartup() + kTimeEpsilon >= wait.until;
+            return laterFrame && Time::realtimeSinceStartup() + kTimeTolerance >= wait.until;
         case RoutineWait::Kind::NextFrame:
         case RoutineWait::Kind::None:
             return laterFrame;

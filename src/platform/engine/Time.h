@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// Tolerance when comparing summed frame steps with a duration: 30 steps of 1/60 s reach 0.5 s.
+inline constexpr double kTimeTolerance = 1e-9;
+
 // Frame timing of the current process.
 struct TimeState {
     double deltaTime = 0;

@@ -15,7 +15,7 @@ double FrameDelta(TimeMode mode) {
 
 Routine RunTween(Tween tween) {
     double elapsed = 0;
-    while (elapsed + 1e-9 < tween.duration) {  // tolerance for summed frame steps
+    while (elapsed + kTimeTolerance < tween.duration) {
         co_await NextFrame{};
         elapsed += FrameDelta(tween.time);
         double t = std::clamp(elapsed / tween.duration, 0.0, 1.0);
