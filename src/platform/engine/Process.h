@@ -73,6 +73,9 @@ public:
     void OnTargetFrameRateChanged();
     // True while Frame() runs; work started between frames belongs to the next one.
     bool InFrame() const { return inFrame_; }
+    // The frame that work asked for now belongs to: the running one, or between frames the one
+    // before the next, so waits for "a later frame" end in the next one either way.
+    int64_t FrameOfWork() const { return inFrame_ ? time_.frameCount : time_.frameCount - 1; }
 
 private:
     struct SlotBase {

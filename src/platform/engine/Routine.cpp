@@ -26,7 +26,7 @@ void Routine::promise_type::Begin(RoutineWait::Kind kind, double until,
     wait.kind = kind;
     wait.until = until;
     Process& process = Process::Current();
-    wait.frame = process.InFrame() ? Time::frameCount() : Time::frameCount() - 1;
+    wait.frame = process.FrameOfWork();
     wait.setAtEndOfFrame = process.Routines().CurrentPhase() == RoutineScheduler::Phase::EndOfFrame;
     wait.predicate = std::move(predicate);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Process.h"
@@ -14,7 +16,8 @@ namespace {
 constexpr float kHeldProgress = 0.9f;
 
 void ReportUnknownScene(const std::string& name) {
-    LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build");
+    LogError(fmt::format(
+        "Scene '{0}' couldn't be loaded because it has not been added to the build", name));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/io/Resources.h"
 
+#include <fmt/format.h>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
@@ -22,7 +24,7 @@ bool Resources::HasTemplate(const std::string& path) {
 GameObject* Resources::Instantiate(const std::string& path) {
     auto found = Registry().templates.find(path);
     if (found == Registry().templates.end()) {
-        LogError("No template registered at \"" + path + "\"");
+        LogError(fmt::format("No template registered at \"{0}\"", path));
         return nullptr;
     }
     return &found->second();

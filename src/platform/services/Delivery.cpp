@@ -23,10 +23,7 @@ public:
     }
 
     void Add(std::function<void()> answer) {
-        // Work asked for between frames belongs to the next one.
-        const int64_t frame =
-            Process::Current().InFrame() ? Time::frameCount() : Time::frameCount() - 1;
-        pending_.push_back({frame, std::move(answer)});
+        pending_.push_back({Process::Current().FrameOfWork(), std::move(answer)});
     }
 
 private:
