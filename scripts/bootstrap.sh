@@ -18,9 +18,6 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-# Refresh the package lists only when they are missing or a package is not found in them.
-if [ -z "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v -e lock -e partial)" ] ||
-   ! apt-cache show "${missing[@]}" >/dev/null 2>&1; then
-  $sudo apt-get update -qq
-fi
+# The lists are refreshed only when something is to be installed: stale lists name old versions.
+$sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
