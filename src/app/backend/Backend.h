@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace lasso::backend {
 
@@ -48,8 +51,19 @@ public:
     void Stop();
 
 private:
+    using Handler = void (Backend::*)(const httplib::Request&, httplib::Response&);
+
     explicit Backend(Options options);
+    // Limits, timeouts, socket options, request log and error bodies.
+    void ConfigureServer();
     void AddRoutes();
+    // `handler` for requests with one accepted signature header; others answer 401.
+    std::function<void(const httplib::Request&, httplib::Response&)> Signed(Handler handler);
+
+    void GetProject(const httplib::Request& request, httplib::Response& response);
+    void AddReview(const httplib::Request& request, httplib::Response& response);
+    void ListReviews(const httplib::Request& request, httplib::Response& response);
+    void GetFile(const httplib::Request& request, httplib::Response& response);
 
     Options options_;
     std::filesystem::path filesFolder_;
