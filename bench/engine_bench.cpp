@@ -36,15 +36,7 @@ public:
 // A headless process on a scratch folder, logging nowhere.
 struct BenchProcess {
     engine::TemporaryFolder folder{"engine-bench"};
-    engine::Process process{Options(folder)};
-
-    static engine::ProcessOptions Options(const engine::TemporaryFolder& folder) {
-        engine::ProcessOptions options;
-        options.dataDir = folder.Path();
-        options.consoleLog = false;
-        options.fileLog = false;
-        return options;
-    }
+    engine::Process process{engine::ProcessOptions::Quiet(folder.Path())};
 };
 
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {

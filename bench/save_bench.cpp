@@ -150,11 +150,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const engine::TemporaryFolder folder("save-bench");  // under TMPDIR
-    engine::ProcessOptions options;
-    options.dataDir = folder.Path();
-    options.consoleLog = false;
-    options.fileLog = false;
-    const engine::Process process(options);
+    const engine::Process process(engine::ProcessOptions::Quiet(folder.Path()));
     quillon::shared::SharedUtils::Settings().ProjectID = kProjectId;
     SaveData::SetInstance(std::make_unique<SaveData>(TypicalRecord()));
     std::printf("Data folder: %s\n", folder.Path().c_str());

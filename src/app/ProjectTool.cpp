@@ -42,7 +42,7 @@ using Problem = std::string;
 // The game's settings in a process of their own, on a scratch data folder, logging to memory.
 class ToolProcess {
 public:
-    ToolProcess() : process_(Options(folder_)) {
+    ToolProcess() : process_(engine::ProcessOptions::Quiet(folder_.Path())) {
         capture_ = &process_.GetLog().AddSink<engine::CaptureSink>();
     }
 
@@ -57,14 +57,6 @@ public:
     }
 
 private:
-    static engine::ProcessOptions Options(const engine::TemporaryFolder& folder) {
-        engine::ProcessOptions options;
-        options.dataDir = folder.Path();
-        options.consoleLog = false;
-        options.fileLog = false;
-        return options;
-    }
-
     engine::TemporaryFolder folder_{"lasso-project-tool"};  // outlives the process
     engine::Process process_;
     engine::CaptureSink* capture_ = nullptr;

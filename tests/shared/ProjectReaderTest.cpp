@@ -180,16 +180,20 @@ struct PriorityCase {
 
 class NetworkPriorityTexts : public testing::TestWithParam<PriorityCase> {};
 
-TEST_P(NetworkPriorityTexts, Parse) {
-    const auto& param = GetParam();
-    const Parsed<std::vector<Networks>> parsed = ParseNetworkPriority(param.text);
-    if (std::string_view(param.error).empty()) {
+// The parsed value when `error` is empty, else a failure whose text holds `error`.
+template <class T>
+void ExpectParsed(const Parsed<T>& parsed, const T& expected, std::string_view error) {
+    if (error.empty()) {
         ASSERT_TRUE(parsed) << parsed.error;
-        EXPECT_EQ(*parsed.value, param.expected);
+        EXPECT_EQ(*parsed.value, expected);
     } else {
         EXPECT_FALSE(parsed);
-        EXPECT_THAT(parsed.error, HasSubstr(param.error));
+        EXPECT_THAT(parsed.error, HasSubstr(std::string(error)));
     }
+}
+
+TEST_P(NetworkPriorityTexts, Parse) {
+    ExpectParsed(ParseNetworkPriority(GetParam().text), GetParam().expected, GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,15 +230,7 @@ struct RemoteCase {
 class RemoteConfigTexts : public testing::TestWithParam<RemoteCase> {};
 
 TEST_P(RemoteConfigTexts, Parse) {
-    const auto& param = GetParam();
-    const Parsed<RemoteData> parsed = ParseRemoteConfig(param.text);
-    if (std::string_view(param.error).empty()) {
-        ASSERT_TRUE(parsed) << parsed.error;
-        EXPECT_EQ(*parsed.value, param.expected);
-    } else {
-        EXPECT_FALSE(parsed);
-        EXPECT_THAT(parsed.error, HasSubstr(param.error));
-    }
+    ExpectParsed(ParseRemoteConfig(GetParam().text), GetParam().expected, GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,11 +6,7 @@
 namespace testing_support {
 
 engine::ProcessOptions TestProcess::Options() const {
-    engine::ProcessOptions options;
-    options.dataDir = folder_.Path();
-    options.consoleLog = false;
-    options.fileLog = false;
-    return options;
+    return engine::ProcessOptions::Quiet(folder_.Path());
 }
 
 void TestProcess::Launch() {

@@ -30,6 +30,15 @@ struct ProcessOptions {
     bool fileLog = true;
     std::string productName = "Lasso Ranch";
     std::string version = LASSO_VERSION;
+
+    // A process on `dataDir` that writes its log nowhere (tools, tests, benchmarks).
+    static ProcessOptions Quiet(std::filesystem::path dataDir) {
+        ProcessOptions options;
+        options.dataDir = std::move(dataDir);
+        options.consoleLog = false;
+        options.fileLog = false;
+        return options;
+    }
 };
 
 // Steps of the frame that modules outside the core hook into.
