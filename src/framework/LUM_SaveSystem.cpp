@@ -29,7 +29,6 @@ static_assert(LUM_SAVE_KEY_FALLBACK >= 10000000 && LUM_SAVE_KEY_FALLBACK <= 9999
 constexpr int32_t kProjectIdNotSet = -1;
 constexpr std::string_view kSaveFileName = "SaveData.sav";
 constexpr std::string_view kLegacyFileName = "SavedGame.json";
-constexpr std::string_view kSetAsideSuffix = ".bad";
 
 void LogInfo(std::string_view message) {
     SharedUtils::Log(message, SharedUtils::MessageSource::LUM, SharedUtils::MessageTypes::Info);
@@ -97,16 +96,14 @@ bool Save(const SaveData& record, const fs::path& path) {
 // false when the file could not be moved, so nothing may be written over it.
 bool SetAside(const fs::path& path) {
     LogError("Game save file is invalid or has been modified !");
-    fs::path aside = path;
-    aside += kSetAsideSuffix;
-    std::error_code error;
-    fs::rename(path, aside, error);
-    if (error) {
-        LogError(fmt::format("Game save file could not be set aside: {0}: {1}", path.string(),
-                             error.message()));
+    std::string error;
+    const bool setAside = engine::SetFileAside(path, &error).has_value();
+    if (!setAside) {
+        LogError(
+            fmt::format("Game save file could not be set aside: {0}: {1}", path.string(), error));
     }
     LogError("Deleting current save file and resetting !");
-    return !error;
+    return setAside;
 }
 
 bool ApplyLegacyFile(const fs::path& path, SaveData& live) {

@@ -98,6 +98,20 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     return SyncFolder(folder, error);
 }
 
+std::optional<fs::path> SetFileAside(const fs::path& path, std::string* error) {
+    fs::path aside = path;
+    aside += ".bad";
+    std::error_code code;
+    fs::rename(path, aside, code);
+    if (code) {
+        if (error != nullptr) {
+            *error = code.message();
+        }
+        return std::nullopt;
+    }
+    return aside;
+}
+
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

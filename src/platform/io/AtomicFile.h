@@ -17,6 +17,11 @@ enum class FileAccess { Shared, OwnerOnly };
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr, FileAccess access = FileAccess::Shared);
 
+// Moves a file that cannot be read to path + ".bad" (replacing an older one), keeping it for
+// support rather than deleting it. The new path, or nullopt with *error (when given) set.
+std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& path,
+                                                  std::string* error = nullptr);
+
 // The whole content of a file, byte for byte; nullopt when it is missing or unreadable.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

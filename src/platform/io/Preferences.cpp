@@ -40,13 +40,11 @@ void Preferences::Load() {
 }
 
 void Preferences::SetAside() {
-    std::filesystem::path aside = file_;
-    aside += ".bad";
-    std::error_code code;
-    std::filesystem::rename(file_, aside, code);
-    lastError_ =
-        code ? fmt::format("cannot move unreadable {0} aside: {1}", file_.string(), code.message())
-             : fmt::format("unreadable {0} moved to {1}", file_.string(), aside.string());
+    std::string error;
+    const std::optional<std::filesystem::path> aside = SetFileAside(file_, &error);
+    lastError_ = aside
+                     ? fmt::format("unreadable {0} moved to {1}", file_.string(), aside->string())
+                     : fmt::format("cannot move unreadable {0} aside: {1}", file_.string(), error);
 }
 
 const nlohmann::ordered_json* Preferences::Find(const std::string& key) const {

@@ -20,12 +20,10 @@ void NotificationStore::Load() {
     if (ReadRecordFile(file_, data_, error)) {
         return;
     }
-    std::filesystem::path aside = file_;
-    aside += ".bad";
-    std::error_code renameError;
-    std::filesystem::rename(file_, aside, renameError);
-    const std::string kept = renameError ? "could not be set aside: " + renameError.message()
-                                         : "set aside as " + aside.filename().string();
+    std::string renameError;
+    const std::optional<std::filesystem::path> aside = SetFileAside(file_, &renameError);
+    const std::string kept = aside ? "set aside as " + aside->filename().string()
+                                   : "could not be set aside: " + renameError;
     LogError(fmt::format("{0} unreadable ({1}), {2}", file_.filename().string(), error, kept));
 }
 
