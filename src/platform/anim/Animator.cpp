@@ -11,7 +11,7 @@ namespace engine {
 class AnimationStep {
 public:
     AnimationStep() {
-        Process::Current().AddFrameHook(FrameStep::Animation, [this] { Run(); });
+        Process::Current().Stages().Add(FrameStage::Animation, 0, "Animators", [this] { Run(); });
     }
 
     void Add(Animator& animator) { animators_.emplace_back(animator); }

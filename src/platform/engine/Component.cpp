@@ -1,5 +1,14 @@
 #include "platform/engine/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+#include <fmt/format.h>
+
 #include "platform/engine/Process.h"
 
 namespace engine {
@@ -11,7 +20,33 @@ Routine DelayedCall(std::function<void()> action, double seconds) {
     action();
 }
 
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? demangled.get() : type.name();
+}
+
+std::string CurrentExceptionText() {
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 }  // namespace
+
+void Component::ReportFailure(const char* step) noexcept {
+    try {
+        LogError(fmt::format("Exception in {0} of {1} on {2}: {3}", step, TypeName(typeid(*this)),
+                             gameObject_->Path(), CurrentExceptionText()));
+    } catch (...) {
+        // Nothing more can be said.
+    }
+}
 
 Transform& Component::GetTransform() const {
     return gameObject_->GetTransform();
@@ -36,7 +71,7 @@ void Component::RefreshState() {
     bool active = gameObject_->ActiveInHierarchy();
     if (active && !awoken_) {
         awoken_ = true;
-        Awake();
+        Guarded("Awake", [this] { Awake(); });
         if (destroying_) {
             return;
         }
@@ -44,14 +79,14 @@ void Component::RefreshState() {
     bool wanted = enabled_ && active;
     if (wanted && !enabledState_) {
         enabledState_ = true;
-        OnEnable();
+        Guarded("OnEnable", [this] { OnEnable(); });
         if (!started_ && !startQueued_) {
             startQueued_ = true;
             Process::Current().GetWorld().QueueStart(*this);
         }
     } else if (!wanted && enabledState_) {
         enabledState_ = false;
-        OnDisable();
+        Guarded("OnDisable", [this] { OnDisable(); });
     }
 }
 
@@ -63,10 +98,10 @@ void Component::Retire() {
     destroying_ = true;
     if (enabledState_) {
         enabledState_ = false;
-        OnDisable();
+        Guarded("OnDisable", [this] { OnDisable(); });
     }
     if (awoken_) {
-        OnDestroy();
+        Guarded("OnDestroy", [this] { OnDestroy(); });
     }
     Process& process = Process::Current();
     process.Routines().StopAll(*this);

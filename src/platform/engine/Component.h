@@ -43,6 +43,8 @@ protected:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnTriggerEnter(GameObject& /*other*/) {}
+    virtual void OnTriggerStay(GameObject& /*other*/) {}
+    virtual void OnTriggerExit(GameObject& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -50,6 +52,18 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+
+    // Runs one lifecycle call; an exception is logged with the component's type and object path
+    // and goes no further.
+    template <class Call>
+    void Guarded(const char* step, Call&& call) noexcept {
+        try {
+            call();
+        } catch (...) {
+            ReportFailure(step);
+        }
+    }
+    void ReportFailure(const char* step) noexcept;
 
     // Brings the lifecycle in line with the enabled flag and the object's activation.
     void RefreshState();

@@ -85,35 +85,54 @@ bool Process::Exists() {
     return current != nullptr;
 }
 
-void Process::AddFrameHook(FrameStep step, std::function<void()> hook) {
-    hooks_.emplace_back(step, std::move(hook));
-}
-
-void Process::RunHooks(FrameStep step) {
-    // By index: a hook may add hooks (a service registers its own on first use).
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].first == step) {
-            auto hook = hooks_[i].second;
-            hook();
-        }
-    }
-}
-
 void Process::Frame() {
-    inFrame_ = true;
-    RunHooks(FrameStep::Input);
-    scenes_->ActivatePending();
-    world_.RunStarts();
-    RunHooks(FrameStep::Triggers);
-    world_.RunUpdates();
-    routines_.Step(RoutineScheduler::Phase::Normal);
-    RunHooks(FrameStep::Animation);
-    world_.RunLateUpdates();
-    RunHooks(FrameStep::Render);
-    routines_.Step(RoutineScheduler::Phase::EndOfFrame);
-    world_.FlushDestroys();
-    inFrame_ = false;
+    struct FrameScope {
+        bool& inFrame;
+        explicit FrameScope(bool& flag) : inFrame(flag) { inFrame = true; }
+        ~FrameScope() { inFrame = false; }
+    };
+    {
+        FrameScope scope(inFrame_);
+        stages_.Run(FrameStage::Input);
+        scenes_->ActivatePending();
+        stages_.Run(FrameStage::SceneActivation);
+        world_.RunStarts();
+        stages_.Run(FrameStage::Start);
+        RunFixedSteps();
+        world_.RunUpdates();
+        stages_.Run(FrameStage::Update);
+        routines_.Step(RoutineScheduler::Phase::Normal);
+        stages_.Run(FrameStage::Routines);
+        stages_.Run(FrameStage::Navigation);
+        stages_.Run(FrameStage::Animation);
+        world_.RunLateUpdates();
+        stages_.Run(FrameStage::LateUpdate);
+        stages_.Run(FrameStage::Render);
+        routines_.Step(RoutineScheduler::Phase::EndOfFrame);
+        stages_.Run(FrameStage::EndOfFrame);
+        world_.FlushDestroys();
+        stages_.Run(FrameStage::Destroy);
+    }
     AdvanceClock();
+}
+
+void Process::RunFixedSteps() {
+    // Game time since the last frame is paid out in whole fixed steps; a long frame runs at most
+    // maxFixedSteps of them and drops the rest, so a stall never snowballs.
+    time_.fixedAccumulator += time_.deltaTime;
+    int steps = 0;
+    while (time_.fixedAccumulator + kTimeTolerance >= time_.fixedDeltaTime &&
+           steps < time_.maxFixedSteps) {
+        time_.fixedAccumulator -= time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        ++steps;
+        time_.inFixedStep = true;
+        stages_.Run(FrameStage::FixedStep);
+        time_.inFixedStep = false;
+    }
+    if (steps == time_.maxFixedSteps && time_.fixedAccumulator >= time_.fixedDeltaTime) {
+        time_.fixedAccumulator = 0;
+    }
 }
 
 void Process::AdvanceClock() {

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/FrameStages.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
@@ -41,9 +42,6 @@ struct ProcessOptions {
     }
 };
 
-// Steps of the frame that modules outside the core hook into.
-enum class FrameStep { Input, Triggers, Animation, Render };
-
 // One run of the application: clock, log, data folder, preferences, scenes, objects, routines and
 // the state of every process-wide service, kept in typed slots created on first use.
 class Process {
@@ -65,7 +63,8 @@ public:
     void RunFrames(int count);
     // Frames until Application::Quit.
     void Run();
-    void AddFrameHook(FrameStep step, std::function<void()> hook);
+    // Hooks of the frame's stages; see FrameStages.
+    FrameStages& Stages() { return stages_; }
 
     Clock& GetClock() { return *clock_; }
     TimeState& TimeNow() { return time_; }
@@ -95,7 +94,7 @@ private:
         T value;
     };
 
-    void RunHooks(FrameStep step);
+    void RunFixedSteps();
     void AdvanceClock();
 
     ProcessOptions options_;
@@ -109,7 +108,7 @@ private:
     RoutineScheduler routines_;
     World world_;
     std::unique_ptr<SceneManager> scenes_;
-    std::vector<std::pair<FrameStep, std::function<void()>>> hooks_;
+    FrameStages stages_;
     std::vector<std::unique_ptr<SlotBase>> slots_;
     std::unordered_map<std::type_index, SlotBase*> slotIndex_;
     bool inFrame_ = false;

@@ -35,4 +35,16 @@ void Time::SetTimeScale(double scale) {
     State().timeScale = scale < 0 ? 0 : scale;
 }
 
+double Time::fixedDeltaTime() {
+    return State().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(double seconds) {
+    if (seconds > 0) {
+        State().fixedDeltaTime = seconds;
+    }
+}
+double Time::fixedTime() {
+    return State().fixedTime;
+}
+
 }  // namespace engine

@@ -15,6 +15,13 @@ struct TimeState {
     double unscaledTime = 0;
     double timeScale = 1;
     int64_t frameCount = 0;
+    // Fixed steps of game time (collision): their length, the cap per frame, game time not yet
+    // paid out, the game time the steps have reached, and whether one is running now.
+    double fixedDeltaTime = 1.0 / 50.0;
+    int maxFixedSteps = 8;
+    double fixedAccumulator = 0;
+    double fixedTime = 0;
+    bool inFixedStep = false;
 };
 
 class Time {
@@ -27,6 +34,9 @@ public:
     static int64_t frameCount();
     static double timeScale();
     static void SetTimeScale(double scale);
+    static double fixedDeltaTime();
+    static void SetFixedDeltaTime(double seconds);
+    static double fixedTime();
 };
 
 }  // namespace engine

@@ -79,7 +79,7 @@ void World::RunStarts() {
             component->startQueued_ = false;
             if (component->enabledState_ && !component->started_ && !component->destroying_) {
                 component->started_ = true;
-                component->Start();
+                component->Guarded("Start", [component] { component->Start(); });
             }
         }
     }
@@ -99,11 +99,11 @@ void World::RunStep(Step step) {
 }
 
 void World::RunUpdates() {
-    RunStep([](Component& c) { c.Update(); });
+    RunStep([](Component& c) { c.Guarded("Update", [&c] { c.Update(); }); });
 }
 
 void World::RunLateUpdates() {
-    RunStep([](Component& c) { c.LateUpdate(); });
+    RunStep([](Component& c) { c.Guarded("LateUpdate", [&c] { c.LateUpdate(); }); });
 }
 
 void World::BroadcastApplicationPause(bool paused) {
@@ -111,19 +111,31 @@ void World::BroadcastApplicationPause(bool paused) {
     for (size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
         if (component != nullptr && component->enabledState_ && !component->destroying_) {
-            component->OnApplicationPause(paused);
+            component->Guarded("OnApplicationPause",
+                               [component, paused] { component->OnApplicationPause(paused); });
         }
     }
 }
 
-void World::SendTriggerEnter(GameObject& receiver, GameObject& other) {
+void World::SendTrigger(TriggerPhase phase, GameObject& receiver, GameObject& other) {
     Ref<GameObject> otherRef(other);
     auto targets = RefsOf(receiver.Components());
     for (const auto& ref : targets) {
         Component* component = ref.Get();
-        if (component != nullptr && component->enabledState_ && !component->destroying_ &&
-            otherRef) {
-            component->OnTriggerEnter(other);
+        if (component == nullptr || !component->enabledState_ || component->destroying_ ||
+            !otherRef) {
+            continue;
+        }
+        switch (phase) {
+            case TriggerPhase::Enter:
+                component->Guarded("OnTriggerEnter", [&] { component->OnTriggerEnter(other); });
+                break;
+            case TriggerPhase::Stay:
+                component->Guarded("OnTriggerStay", [&] { component->OnTriggerStay(other); });
+                break;
+            case TriggerPhase::Exit:
+                component->Guarded("OnTriggerExit", [&] { component->OnTriggerExit(other); });
+                break;
         }
     }
 }

@@ -10,6 +10,8 @@ namespace engine {
 class Component;
 class GameObject;
 
+enum class TriggerPhase { Enter, Stay, Exit };
+
 // The process's live components: start queue, per-frame steps, deferred destruction.
 class World {
 public:
@@ -28,8 +30,8 @@ public:
     void RunUpdates();
     void RunLateUpdates();
     void BroadcastApplicationPause(bool paused);
-    // Trigger contact: OnTriggerEnter on every enabled component of the receiver.
-    void SendTriggerEnter(GameObject& receiver, GameObject& other);
+    // Trigger contact: OnTriggerEnter/Stay/Exit on every enabled component of the receiver.
+    void SendTrigger(TriggerPhase phase, GameObject& receiver, GameObject& other);
 
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);

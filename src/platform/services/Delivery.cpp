@@ -19,7 +19,8 @@ namespace {
 class DeliveryQueue {
 public:
     DeliveryQueue() {
-        Process::Current().AddFrameHook(FrameStep::Input, [this] { DeliverDue(); });
+        Process::Current().Stages().Add(FrameStage::Input, 0, "ServiceAnswers",
+                                        [this] { DeliverDue(); });
     }
 
     void Add(std::function<void()> answer) {
