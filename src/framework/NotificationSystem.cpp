@@ -23,14 +23,7 @@ void PlaceUnder(engine::GameObject& banner, engine::Canvas* canvas) {
     if (canvas == nullptr) {
         return;
     }
-    engine::Transform& transform = banner.GetTransform();
-    const glm::vec3 position = transform.localPosition;
-    const glm::quat rotation = transform.localRotation;
-    const glm::vec3 scale = transform.localScale;
-    banner.SetParent(&canvas->GetGameObject());
-    transform.localPosition = position;
-    transform.localRotation = rotation;
-    transform.localScale = scale;
+    banner.SetParent(&canvas->GetGameObject(), false);
 }
 
 // A new banner from the template; nullptr, with the error line, when there is none.

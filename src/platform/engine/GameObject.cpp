@@ -98,6 +98,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     auto detached =
         parent_ != nullptr ? TakeFrom(parent_->children_, *this) : TakeFrom(scene_->roots_, *this);
     parent_ = nullptr;
+    transform_.Invalidate();
     return detached;
 }
 
@@ -108,7 +109,7 @@ void GameObject::SetSceneRecursive(Scene& scene) {
     }
 }
 
-void GameObject::SetParent(GameObject* parent) {
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) {
         return;
     }
@@ -128,8 +129,11 @@ void GameObject::SetParent(GameObject* parent) {
     } else {
         scene_->roots_.push_back(std::move(self));
     }
-    transform_.SetPosition(position);
-    transform_.SetRotation(rotation);
+    transform_.Invalidate();
+    if (worldPositionStays) {
+        transform_.SetPosition(position);
+        transform_.SetRotation(rotation);
+    }
     if (wasActive != ActiveInHierarchy()) {
         RefreshSubtree();
     }

@@ -35,8 +35,9 @@ public:
 
     GameObject* Parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
-    // Moves this object under a new parent (nullptr: a root of its scene), keeping its world pose.
-    void SetParent(GameObject* parent);
+    // Moves this object under a new parent (nullptr: a root of its scene), keeping its world
+    // position and rotation, or its local ones.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
     GameObject& Root();
     Scene& GetScene() const { return *scene_; }
 

@@ -175,11 +175,11 @@ TEST_F(LifecycleTest, FindsObjectsByPathTagAndType) {
 
 TEST_F(LifecycleTest, ReparentingKeepsWorldPosition) {
     auto& parent = engine::GameObject::Create("Parent");
-    parent.GetTransform().localPosition = {10, 0, 0};
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
     auto& child = engine::GameObject::Create("Child");
-    child.GetTransform().localPosition = {12, 1, 0};
+    child.GetTransform().SetLocalPosition({12, 1, 0});
     child.SetParent(&parent);
-    EXPECT_EQ(child.GetTransform().localPosition, glm::vec3(2, 1, 0));
+    EXPECT_EQ(child.GetTransform().LocalPosition(), glm::vec3(2, 1, 0));
     EXPECT_EQ(child.GetTransform().Position(), glm::vec3(12, 1, 0));
     EXPECT_EQ(child.Path(), "Parent/Child");
 }
