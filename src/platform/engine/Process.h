@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ struct ProcessOptions {
     bool fileLog = true;
     std::string productName = "Lasso Ranch";
     std::string version = LASSO_VERSION;
+    uint64_t seed = 1;  // of the process's random source
 
     // A process on `dataDir` that writes its log nowhere (tools, tests, benchmarks).
     static ProcessOptions Quiet(std::filesystem::path dataDir) {
