@@ -62,8 +62,8 @@ protected:
         sound_ = &CreateSoundController();
         settings_ = &CreateSettingsPanel();
         settings_->Initialize();
-        LUM_GameSettings::OnGameSettingsClosed().Subscribe(
-            this, std::function<void()>([this] { ++closed_; }));
+        closedSubscription_ =
+            LUM_GameSettings::OnGameSettingsClosed().Connect([this] { ++closed_; });
     }
 
     std::optional<std::string> ReadSaveFile() const {
@@ -85,6 +85,7 @@ protected:
 
     std::optional<std::string> savedFile_;
     int closed_ = 0;
+    engine::Subscription closedSubscription_;
 
 private:
     LUM_SFXController* sound_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,13 @@ using testing::ElementsAre;
 
 namespace {
 
-struct Listener {
+struct Listener : engine::Object {
+    Listener(std::vector<std::string>* log_, std::string name_,
+             engine::Event<int>* event_ = nullptr)
+        : log(log_), name(std::move(name_)), event(event_) {}
     std::vector<std::string>* log;
     std::string name;
-    engine::Event<int>* event = nullptr;
+    engine::Event<int>* event;
     void OnValue(int value) { log->push_back(name + std::to_string(value)); }
     void OnValueOnce(int value) {
         log->push_back(name + "once" + std::to_string(value));
@@ -85,7 +89,47 @@ TEST(EventTest, FreeFunctionsAreIdentifiedByAddress) {
     EXPECT_EQ(event.Count(), 1u);
 }
 
+TEST(EventTest, AConnectionEndsWithItsSubscriptionAndOutlivesItsEvent) {
+    std::vector<int> seen;
+    engine::Subscription kept;
+    {
+        engine::Event<int> event;
+        {
+            engine::Subscription scoped = event.Connect([&](int v) { seen.push_back(v); });
+            kept = event.Connect([&](int v) { seen.push_back(10 * v); });
+            event.Raise(1);
+        }
+        event.Raise(2);  // the scoped handler is gone with its subscription
+        EXPECT_EQ(event.Count(), 1u);
+        EXPECT_TRUE(kept.Active());
+    }
+    EXPECT_FALSE(kept.Active());
+    kept.Reset();  // the event is gone: nothing to remove, nothing touched
+    EXPECT_EQ(seen, (std::vector<int>{1, 10, 20}));
+}
+
+TEST(EventTest, AHandlerRemovedDuringARaiseIsNotCalled) {
+    engine::Event<> event;
+    engine::Subscription second;
+    int secondCalls = 0;
+    engine::Subscription first = event.Connect([&] { second.Reset(); });
+    second = event.Connect([&] { ++secondCalls; });
+    event.Raise();
+    EXPECT_EQ(secondCalls, 0);
+}
+
 class EventOwnerTest : public testing_support::TestProcess {};
+
+TEST_F(EventOwnerTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
+    engine::Event<int> event;
+    int after = 0;
+    auto failing = event.Connect([](int) { throw std::runtime_error("listener broke"); });
+    auto counting = event.Connect([&](int) { ++after; });
+    event.Raise(1);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(
+        Captured().Contains(engine::LogLevel::Error, "Event handler failed: listener broke"));
+}
 
 TEST_F(EventOwnerTest, HandlersOfDestroyedOwnersAreSkipped) {
     engine::Event<int> event;

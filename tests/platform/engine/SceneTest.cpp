@@ -39,14 +39,16 @@ protected:
                 },
                 0.5);
         }
-        Process().Scenes().sceneLoaded.Subscribe(
-            this, [this](const std::string& s) { events_.push_back("loaded " + s); });
-        Process().Scenes().activeSceneChanged.Subscribe(
-            this, [this](const std::string& from, const std::string& to) {
+        loaded_ = Process().Scenes().sceneLoaded.Connect(
+            [this](const std::string& s) { events_.push_back("loaded " + s); });
+        changed_ = Process().Scenes().activeSceneChanged.Connect(
+            [this](const std::string& from, const std::string& to) {
                 events_.push_back("changed " + from + ">" + to);
             });
     }
 
+    engine::Subscription loaded_;
+    engine::Subscription changed_;
     std::vector<std::string> destroyed_;
     std::vector<std::string> events_;
 };

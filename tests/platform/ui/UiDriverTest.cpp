@@ -62,16 +62,17 @@ protected:
         auto& playObject = AddRect(*canvas_, "PlayButton", false);
         playObject.AddComponent<engine::Image>();
         play_ = &playObject.AddComponent<engine::Button>();
-        play_->onClick.Subscribe(this, [this] { ++clicks_; });
+        subscriptions_.push_back(play_->onClick.Connect([this] { ++clicks_; }));
         AddRect(playObject, "Label", true).AddComponent<engine::Text>().text = "Play";
 
         volume_ = &AddRect(*canvas_, "Volume", false).AddComponent<engine::Slider>();
-        volume_->onValueChanged.Subscribe(this, [this](float v) { values_.push_back(v); });
+        subscriptions_.push_back(
+            volume_->onValueChanged.Connect([this](float v) { values_.push_back(v); }));
 
         name_ = &AddRect(*canvas_, "Name", false).AddComponent<engine::InputField>();
         name_->characterLimit = 5;
-        name_->onValueChanged.Subscribe(this, Recorder("changed "));
-        name_->onEndEdit.Subscribe(this, Recorder("ended "));
+        subscriptions_.push_back(name_->onValueChanged.Connect(Recorder("changed ")));
+        subscriptions_.push_back(name_->onEndEdit.Connect(Recorder("ended ")));
     }
 
     std::function<void(const std::string&)> Recorder(std::string prefix) {
@@ -82,6 +83,7 @@ protected:
     engine::Button* play_ = nullptr;
     engine::Slider* volume_ = nullptr;
     engine::InputField* name_ = nullptr;
+    std::vector<engine::Subscription> subscriptions_;
     int clicks_ = 0;
     std::vector<float> values_;
     std::vector<std::string> edits_;

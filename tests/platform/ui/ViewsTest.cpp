@@ -44,7 +44,7 @@ TEST_F(ViewsTest, SliderClampsRoundsAndRaisesOnlyOnChange) {
         slider.wholeNumbers = c.wholeNumbers;
         slider.SetValueWithoutNotify(c.start);
         std::optional<float> raised;
-        slider.onValueChanged.Subscribe(this, [&](float v) { raised = v; });
+        auto subscription = slider.onValueChanged.Connect([&](float v) { raised = v; });
 
         slider.SetValue(c.set);
 
@@ -60,7 +60,7 @@ TEST_F(ViewsTest, SliderClampsRoundsAndRaisesOnlyOnChange) {
 TEST_F(ViewsTest, SliderSetWithoutNotifyStillClamps) {
     auto& slider = engine::GameObject::Create("Slider").AddComponent<engine::Slider>();
     int raised = 0;
-    slider.onValueChanged.Subscribe(this, [&](float) { ++raised; });
+    auto subscription = slider.onValueChanged.Connect([&](float) { ++raised; });
     slider.SetValueWithoutNotify(7);
     EXPECT_FLOAT_EQ(slider.Value(), 1);
     EXPECT_EQ(raised, 0);
@@ -91,7 +91,7 @@ TEST_F(ViewsTest, InputFieldCutsToCharacterLimit) {
         field.characterLimit = c.limit;
         field.SetText(c.start);
         std::optional<std::string> raised;
-        field.onValueChanged.Subscribe(this, [&](const std::string& t) { raised = t; });
+        auto subscription = field.onValueChanged.Connect([&](const std::string& t) { raised = t; });
 
         field.SetText(c.set);
 
