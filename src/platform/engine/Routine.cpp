@@ -29,6 +29,7 @@ void Routine::promise_type::Begin(RoutineWait::Kind kind, double until,
     wait.frame = process.FrameOfWork();
     wait.setAtEndOfFrame = process.Routines().CurrentPhase() == RoutineScheduler::Phase::EndOfFrame;
     wait.predicate = std::move(predicate);
+    awaitedRoutine = 0;
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
@@ -61,6 +62,7 @@ std::suspend_always Routine::promise_type::await_transform(Routine child) {
     RoutineHandle handle = scheduler.Start(*owner, std::move(child));
     Begin(RoutineWait::Kind::Until, 0,
           [&scheduler, handle] { return !scheduler.IsRunning(handle); });
+    awaitedRoutine = handle.id;
     return {};
 }
 
@@ -118,6 +120,10 @@ void RoutineScheduler::Resume(const EntryPtr& entry) {
 }
 
 void RoutineScheduler::Finish(const EntryPtr& entry) {
+    if (!entry->finished && entry->handle) {
+        entry->finished = true;
+        Stop(RoutineHandle{std::exchange(entry->handle.promise().awaitedRoutine, 0)});
+    }
     entry->finished = true;
     if (entry->running) {
         return;  // destroyed when it next suspends

@@ -48,6 +48,7 @@ public:
     struct promise_type {
         RoutineWait wait;
         Component* owner = nullptr;
+        uint64_t awaitedRoutine = 0;  // the routine this one waits for, stopped with it
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

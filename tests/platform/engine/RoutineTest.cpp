@@ -119,6 +119,15 @@ TEST_F(RoutineTest, AwaitedRoutineResumesItsParent) {
     EXPECT_THAT(Run().steps, ElementsAre("child", "parent"));
 }
 
+TEST_F(RoutineTest, StoppingARoutineStopsTheRoutineItAwaits) {
+    engine::RoutineHandle parent = Run().StartRoutine(Run().Parent());
+    RunFrames(1);
+    Run().StopRoutine(parent);
+    Advance(0.5);
+    EXPECT_TRUE(Run().steps.empty());
+    EXPECT_EQ(Process().Routines().Count(), 0u);
+}
+
 TEST_F(RoutineTest, WaitUntilPollsEachFrame) {
     bool flag = false;
     Run().StartRoutine(Run().Until(&flag));
