@@ -14,7 +14,7 @@ namespace engine {
 struct AnimationEvent {
     double time = 0;
     std::string handler;
-    MessageArg arg;
+    MessageArg arg{};
 };
 
 struct PositionKey {
@@ -26,7 +26,7 @@ struct PositionKey {
 // object), keyed in time order.
 struct PositionTrack {
     std::string path;
-    std::vector<PositionKey> keys;
+    std::vector<PositionKey> keys{};
 
     // Linear between the keys around `time`, held before the first and after the last; the
     // origin without keys.
@@ -38,8 +38,8 @@ struct PositionTrack {
 struct AnimationClip {
     double length = 0;
     bool loop = false;
-    std::vector<AnimationEvent> events;
-    std::vector<PositionTrack> tracks;
+    std::vector<AnimationEvent> events{};
+    std::vector<PositionTrack> tracks{};
 };
 
 }  // namespace engine

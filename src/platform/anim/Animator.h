@@ -19,7 +19,7 @@ namespace engine {
 struct AnimatorTransition {
     std::string from;
     std::string to;
-    std::vector<AnimatorCondition> conditions;
+    std::vector<AnimatorCondition> conditions{};
 };
 
 // A state machine of named states with parameters and transitions. Each frame's animation step
