@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Time.h"
 
 namespace engine {
 
@@ -30,45 +32,115 @@ private:
     std::vector<Ref<Animator>> animators_;
 };
 
+namespace {
+
+// Events and keys in time order, equal times as given.
+void SortByTime(AnimationClip& clip) {
+    std::ranges::stable_sort(clip.events, {}, &AnimationEvent::time);
+    for (PositionTrack& track : clip.tracks) {
+        std::ranges::stable_sort(track.keys, {}, &PositionKey::time);
+    }
+}
+
+bool UsesTrigger(const AnimatorTransition& transition) {
+    return std::ranges::any_of(transition.conditions, [](const AnimatorCondition& condition) {
+        return condition.mode == AnimatorCondition::Mode::Trigger;
+    });
+}
+
+}  // namespace
+
 void Animator::Awake() {
     Process::Current().State<AnimationStep>().Add(*this);
 }
 
+void Animator::AddState(std::string name, AnimationClip clip) {
+    SortByTime(clip);
+    clips_.insert_or_assign(name, std::move(clip));
+    if (defaultState_.empty()) {
+        SetDefaultState(std::move(name));
+    }
+}
+
+void Animator::SetDefaultState(std::string name) {
+    defaultState_ = std::move(name);
+    if (state_.empty()) {
+        Enter(defaultState_);
+    }
+}
+
+void Animator::AddTransition(AnimatorTransition transition) {
+    transitions_.push_back(std::move(transition));
+}
+
 void Animator::AddTransition(std::string trigger, std::string state) {
-    transitions_[std::move(trigger)] = std::move(state);
+    AddTransition({{}, std::move(state), {AnimatorCondition::Trigger(std::move(trigger))}});
 }
 
 void Animator::Play(std::string state) {
-    state_ = std::move(state);
+    Enter(std::move(state));
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (!IsTriggerSet(name)) {
-        setTriggers_.emplace_back(name);
-    }
+    parameters_.SetTrigger(name);
     fired_.emplace_back(name);
     if (fired_.size() > kFiredHistory) {
         fired_.erase(fired_.begin());
     }
 }
 
-void Animator::ResetTrigger(std::string_view name) {
-    std::erase(setTriggers_, name);
+void Animator::Enter(std::string state) {
+    state_ = std::move(state);
+    cursor_ = {};
+    ++entries_;
 }
 
-bool Animator::IsTriggerSet(std::string_view name) const {
-    return std::ranges::find(setTriggers_, name) != setTriggers_.end();
+const AnimationClip* Animator::CurrentClip() const {
+    auto found = clips_.find(state_);
+    return found == clips_.end() ? nullptr : &found->second;
 }
 
 void Animator::Evaluate() {
-    std::erase_if(setTriggers_, [this](const std::string& trigger) {
-        auto transition = transitions_.find(trigger);
-        if (transition == transitions_.end()) {
-            return false;
-        }
-        state_ = transition->second;
-        return true;
+    TakeTransition();
+    const AnimationClip* clip = CurrentClip();
+    if (clip == nullptr) {
+        return;
+    }
+    const uint64_t entry = entries_;
+    cursor_.Advance(*clip, Time::deltaTime(), [&](const AnimationEvent& event) {
+        SendMessage(GetGameObject(), event.handler, event.arg);
+        return entries_ == entry && IsActiveAndEnabled();
     });
+    if (entries_ != entry) {
+        return;
+    }
+    ApplyTracks(*clip, cursor_.Time());
+    if (cursor_.Finished() && state_ != defaultState_) {
+        Enter(defaultState_);
+    }
+}
+
+void Animator::TakeTransition() {
+    for (const AnimatorTransition& transition : transitions_) {
+        const bool fromHere = transition.from.empty() || transition.from == state_;
+        const bool reentry = transition.to == state_;
+        if (fromHere && (!reentry || UsesTrigger(transition)) &&
+            parameters_.Hold(transition.conditions)) {
+            parameters_.Consume(transition.conditions);
+            Enter(transition.to);
+            return;
+        }
+    }
+}
+
+void Animator::ApplyTracks(const AnimationClip& clip, double time) {
+    for (const PositionTrack& track : clip.tracks) {
+        GameObject* target =
+            track.path.empty() ? &GetGameObject() : GetGameObject().Find(track.path);
+        if (target != nullptr) {
+            target->GetTransform().SetLocalPosition(track.Sample(time));
+        }
+    }
 }
 
 }  // namespace engine

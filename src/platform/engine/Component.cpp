@@ -103,6 +103,7 @@ void Component::Retire() {
     if (awoken_) {
         Guarded("OnDestroy", [this] { OnDestroy(); });
     }
+    handlers_.clear();
     Process& process = Process::Current();
     process.Routines().StopAll(*this);
     process.GetWorld().Unregister(*this);
@@ -125,6 +126,22 @@ void Component::StopAllRoutines() {
 
 RoutineHandle Component::Invoke(std::function<void()> action, double seconds) {
     return StartRoutine(DelayedCall(std::move(action), seconds));
+}
+
+void Component::HandleMessage(std::string name, MessageHandler handler) {
+    handlers_[std::move(name)] = std::move(handler);
+}
+
+bool Component::CallHandler(std::string_view name, const MessageArg& arg) {
+    auto found = handlers_.find(name);
+    if (found == handlers_.end()) {
+        return false;
+    }
+    // Copies, so the handler may replace or clear the registry while it runs.
+    const std::string step = found->first;
+    const MessageHandler handler = found->second;
+    Guarded(step.c_str(), [&] { handler(arg); });
+    return true;
 }
 
 }  // namespace engine

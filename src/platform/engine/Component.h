@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
+#include "platform/engine/Message.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
@@ -36,7 +39,14 @@ public:
     // Calls the action after the given seconds of game time, unless this component goes first.
     RoutineHandle Invoke(std::function<void()> action, double seconds);
 
+    // Calls this component's handler of that name, if it has one; a throwing handler is logged.
+    // True when there was a handler.
+    bool CallHandler(std::string_view name, const MessageArg& arg);
+
 protected:
+    // Registers (or replaces) the handler that messages and animation events of that name call.
+    void HandleMessage(std::string name, MessageHandler handler);
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -71,6 +81,7 @@ private:
     void Retire();
 
     GameObject* gameObject_ = nullptr;
+    std::map<std::string, MessageHandler, std::less<>> handlers_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledState_ = false;

@@ -30,4 +30,19 @@ GameObject* Resources::Instantiate(const std::string& path) {
     return &found->second();
 }
 
+GameObject* Resources::Instantiate(const std::string& path, const glm::vec3& position,
+                                   const glm::quat& rotation, GameObject* parent) {
+    GameObject* object = Instantiate(path);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (parent != nullptr) {
+        object->SetParent(parent);
+    }
+    Transform& transform = object->GetTransform();
+    transform.SetPosition(position);
+    transform.SetRotation(rotation);
+    return object;
+}
+
 }  // namespace engine

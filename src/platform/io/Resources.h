@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Process.h"
@@ -34,6 +36,9 @@ public:
     // Builds the template in the active scene; nullptr, with an error line, when none is
     // registered.
     static GameObject* Instantiate(const std::string& path);
+    // The same, placed under `parent` (nullptr: a root) at a world position and rotation.
+    static GameObject* Instantiate(const std::string& path, const glm::vec3& position,
+                                   const glm::quat& rotation, GameObject* parent = nullptr);
 };
 
 // Per-process template registry behind Resources.
