@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(config.AdIds->ISKey, "");
                          EXPECT_EQ(config.AdIds->ISBannerIdPrimary, std::nullopt);
                      }},
+        DocumentCase{"WholeNumbersWithAFractionReadAsIntegers",
+                     R"({"ProjectConfig": {"CampaignTypeToRunInProject": 2.0},
+                         "AdPlacements": [{"PlacementNetwork": 10.0}]})",
+                     [](const Project& p) {
+                         EXPECT_EQ(p.ProjectConfig->CampaignTypeToRunInProject, 2);
+                         EXPECT_EQ(p.AdPlacements->front().PlacementNetwork, 10);
+                     }},
         DocumentCase{"NullReadsAsAbsent",
                      R"({"ProjectConfig": {}, "AdConfigs": [{"Platform": null, "AdIds": null}]})",
                      [](const Project& p) { EXPECT_EQ(p.AdConfigs->front(), AdConfig{}); }}),
@@ -156,6 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TextWhereANumberIsExpected",
                     R"({"ProjectConfig": {}, "AdConfigs": [{"ConfigData": {"BannerSize": "3"}}]})",
                     "Project.AdConfigs[0].ConfigData.BannerSize: expected an integer"},
+        RefusedCase{"FractionWhereAnIntegerIsExpected",
+                    R"({"ProjectConfig": {}, "AdPlacements": [{"PlacementNetwork": 10.5}]})",
+                    "Project.AdPlacements[0].PlacementNetwork: expected an integer"},
         RefusedCase{"NumberWhereTextIsExpected",
                     R"({"ProjectConfig": {}, "AdPlacements": [{"PlacementName": 5}]})",
                     "Project.AdPlacements[0].PlacementName: expected a string"},
