@@ -116,8 +116,9 @@ bool SetCurrentFileAside(const fs::path& path) {
 // An unreadable legacy file resets nothing: the current file, if any, is loaded next.
 void SetLegacyFileAside(const fs::path& path) {
     if (const std::optional<fs::path> aside = MoveAside(path)) {
-        LogError(fmt::format("Legacy save file is invalid or has been modified and was kept as: {0}",
-                             aside->string()));
+        LogError(
+            fmt::format("Legacy save file is invalid or has been modified and was kept as: {0}",
+                        aside->string()));
     }
 }
 

@@ -169,8 +169,10 @@ TEST_F(SaveSystemTest, LoadAppliesOnlyWhatTheFileNames) {
          with([](SaveData& r) { r.Gems = 2; })},
         {"keys of another case name no field", R"({"coins":8,"Gems":3,"playersdata":[{}]})",
          with([](SaveData& r) { r.Gems = 3; })},
-        {"nested keys match exactly too", R"({"PlayersData":[{"IsUnlocked":true},{"isUnlocked":true}]})",
-         with([](SaveData& r) { r.PlayersData = {PlayerData(false), PlayerData(true)}; })},
+        {"nested keys match exactly too",
+         R"({"PlayersData":[{"IsUnlocked":true},{"isUnlocked":true}]})", with([](SaveData& r) {
+             r.PlayersData = {PlayerData(false), PlayerData(true)};
+         })},
         {"whole numbers written with a fraction", R"({"Coins":10.0,"Level":3e0})",
          with([](SaveData& r) {
              r.Coins = 10;

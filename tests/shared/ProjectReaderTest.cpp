@@ -262,6 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& caseInfo) { return caseInfo.param.name; });
 
 struct PlacementNameCase {
+    const char* name;
     const char* text;
     PlacementNames expected;
 };
@@ -274,16 +275,18 @@ TEST_P(PlacementNameTexts, ParseTheStandardWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     ProjectReaderTest, PlacementNameTexts,
-    testing::Values(PlacementNameCase{"LevelComplete", PlacementNames::LevelComplete},
-                    PlacementNameCase{"GameplayInterval", PlacementNames::GameplayInterval},
-                    PlacementNameCase{"levelcomplete", PlacementNames::MainMenu},
-                    PlacementNameCase{"5", PlacementNames::LevelComplete},
-                    PlacementNameCase{"013", PlacementNames::GameplayInterval},
-                    PlacementNameCase{"99", static_cast<PlacementNames>(99)},
-                    PlacementNameCase{"", PlacementNames::MainMenu},
-                    PlacementNameCase{"-1", PlacementNames::MainMenu},
-                    PlacementNameCase{" 5", PlacementNames::MainMenu},
-                    PlacementNameCase{"5a", PlacementNames::MainMenu},
-                    PlacementNameCase{"99999999999", PlacementNames::MainMenu}));
+    testing::Values(
+        PlacementNameCase{"ExactName", "LevelComplete", PlacementNames::LevelComplete},
+        PlacementNameCase{"AnotherExactName", "GameplayInterval", PlacementNames::GameplayInterval},
+        PlacementNameCase{"OtherCaseIsNotAName", "levelcomplete", PlacementNames::MainMenu},
+        PlacementNameCase{"Number", "5", PlacementNames::LevelComplete},
+        PlacementNameCase{"NumberWithLeadingZero", "013", PlacementNames::GameplayInterval},
+        PlacementNameCase{"NumberOfNoName", "99", static_cast<PlacementNames>(99)},
+        PlacementNameCase{"Empty", "", PlacementNames::MainMenu},
+        PlacementNameCase{"Negative", "-1", PlacementNames::MainMenu},
+        PlacementNameCase{"LeadingSpace", " 5", PlacementNames::MainMenu},
+        PlacementNameCase{"TrailingLetter", "5a", PlacementNames::MainMenu},
+        PlacementNameCase{"BeyondInt32", "99999999999", PlacementNames::MainMenu}),
+    [](const auto& caseInfo) { return caseInfo.param.name; });
 
 }  // namespace

@@ -24,7 +24,8 @@ protected:
 // The keys live in memory: nothing holding them is written, and the next run starts empty even
 // when an earlier build left its file behind.
 TEST_F(GameAnalyticsSettingsTest, KeysStayInMemoryAndDoNotOutliveTheRun) {
-    std::ofstream(File()) << R"({"Platforms": [{"Platform": 0, "GameKey": "old", "SecretKey": "old"}]})";
+    std::ofstream(File())
+        << R"({"Platforms": [{"Platform": 0, "GameKey": "old", "SecretKey": "old"}]})";
     Relaunch();
     EXPECT_EQ(GameAnalyticsSettings::Current().PlatformCount(), 0u);
 
