@@ -92,6 +92,7 @@ std::string StartScene(engine::Process& process, const PlayOptions& play, const 
 int Play(const PlayOptions& play, const Script& script, const GameScenes& scenes, std::ostream& out,
          std::ostream& err) {
     engine::Process process(MakeProcessOptions(play));
+    ScriptRunner runner(process, out);  // from here on, every log line is seen by the script
     process.GetLog().Info(fmt::format("Random seed: {0}", process.Options().seed));
     if (!play.backend.empty()) {
         quillon::lumen::LUMSettings::Instance().BackendURL = play.backend;
@@ -103,7 +104,6 @@ int Play(const PlayOptions& play, const Script& script, const GameScenes& scenes
         err << fmt::format("{0}: {1}\n", kPrefix, problem);
         return kScriptUnusable;
     }
-    ScriptRunner runner(process, out);
     if (play.seconds) {
         runner.SetTimeLimit(*play.seconds);
     }
