@@ -91,31 +91,32 @@ ScriptRunner::~ScriptRunner() {
 }
 
 ScriptOutcome ScriptRunner::Run(std::span<const ScriptLine> lines) {
+    if (Stopped()) {
+        return Ended(0);
+    }
     for (const ScriptLine& line : lines) {
-        if (Stopped()) {
-            break;
-        }
         const Reason reason = RunLine(line);
         if (!reason.empty()) {
             return {
                 ScriptOutcome::End::Failed, line.number,
                 fmt::format("script line {0}: {1}: {2}", line.number, ToString(line.verb), reason)};
         }
-        if (Stopped() && !engine::Application::IsQuitting()) {
-            return {ScriptOutcome::End::TimeUp, line.number, ""};
+        if (Stopped()) {
+            return Ended(line.number);
         }
     }
-    return {
-        engine::Application::IsQuitting() ? ScriptOutcome::End::Quit : ScriptOutcome::End::Finished,
-        0, ""};
+    return {};
 }
 
 ScriptOutcome ScriptRunner::RunOn() {
     while (Step()) {
     }
-    return {
-        engine::Application::IsQuitting() ? ScriptOutcome::End::Quit : ScriptOutcome::End::TimeUp,
-        0, ""};
+    return Ended(0);
+}
+
+ScriptOutcome ScriptRunner::Ended(int line) const {
+    const bool quit = engine::Application::IsQuitting();
+    return {quit ? ScriptOutcome::End::Quit : ScriptOutcome::End::TimeUp, line, ""};
 }
 
 bool ScriptRunner::Stopped() const {

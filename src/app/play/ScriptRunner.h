@@ -53,6 +53,8 @@ private:
     bool Step();
     bool LogHas(const std::string& text) const;
     bool Stopped() const;
+    // How a run that stopped at `line` (0: before any) ended: the game quit or the time was up.
+    ScriptOutcome Ended(int line) const;
 
     engine::Process& process_;
     std::ostream& out_;
