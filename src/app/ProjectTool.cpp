@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/CommandArgs.h"
+#include "app/CommandLine.h"
 #include "framework/KitBackend.h"
 #include "framework/LUMSettings.h"
 #include "mediation/AWSettings.h"
@@ -31,10 +31,7 @@ using quillon::shared::Platforms;
 using quillon::shared::Project;
 using Json = nlohmann::ordered_json;
 
-constexpr int kFailure = 2;
 constexpr double kFetchSeconds = 45;  // the request's own timeouts end it sooner
-constexpr std::string_view kCheckOptions[] = {"--platform"};
-constexpr std::string_view kFetchOptions[] = {"--platform", "--backend", "--ca-bundle"};
 
 // What went wrong, for the one line on stderr; empty when nothing did.
 using Problem = std::string;
@@ -68,14 +65,49 @@ Json NameOrNumber(E value) {
     return name.empty() ? Json(static_cast<int>(value)) : Json(name);
 }
 
-Problem SelectPlatform(const CommandArgs& args) {
-    const std::string* name = args.Option("--platform");
-    if (name == nullptr) {
+// What the command line names; empty options were not given.
+struct Command {
+    std::string file;
+    std::string platform;
+    std::string backend;
+    std::string caBundle;
+};
+
+// The project tool's command line: `check FILE` and `fetch`, with their options.
+struct ProjectCommandLine {
+    CLI::App app{
+        "Reads a project document with the game's own reader and prints, as JSON, what "
+        "the game would apply.",
+        "lasso-ranch project"};
+    Command command;
+    CLI::App* check = nullptr;
+    CLI::App* fetch = nullptr;
+
+    ProjectCommandLine() {
+        app.require_subcommand(1);
+        check = app.add_subcommand("check", "reads a project document and prints what applies");
+        check->add_option("FILE", command.file, "the project document")->required();
+        AddPlatform(*check);
+        fetch =
+            app.add_subcommand("fetch", "sends the game's project request and checks the answer");
+        fetch->add_option("--backend", command.backend, "the back end's base address");
+        AddPlatform(*fetch);
+        fetch->add_option("--ca-bundle", command.caBundle, "certificates to verify the back end");
+    }
+
+    void AddPlatform(CLI::App& verb) {
+        verb.add_option("--platform", command.platform, "Google, Apple, Amazon or UDP");
+    }
+};
+
+Problem SelectPlatform(const Command& command) {
+    if (command.platform.empty()) {
         return "";
     }
-    std::optional<Platforms> platform = engine::ParseEnum<Platforms>(*name);
+    std::optional<Platforms> platform = engine::ParseEnum<Platforms>(command.platform);
     if (!platform) {
-        return fmt::format("--platform needs Google, Apple, Amazon or UDP, not \"{0}\"", *name);
+        return fmt::format("--platform needs Google, Apple, Amazon or UDP, not \"{0}\"",
+                           command.platform);
     }
     LUMSettings::Instance().Platform = *platform;
     return "";
@@ -187,41 +219,27 @@ Problem CheckDocument(const ToolProcess& tool, const std::string& source, std::s
     return "";
 }
 
-Problem Check(std::span<const std::string> words, std::ostream& out) {
-    CommandArgs args;
-    if (Problem problem = ParseCommandArgs(words, kCheckOptions, args); !problem.empty()) {
-        return problem;
-    }
-    if (args.positional.size() != 1) {
-        return "check needs exactly one FILE";
-    }
+Problem Check(const Command& command, std::ostream& out) {
     Problem problem;
-    std::optional<std::string> text = ReadInputFile(args.positional[0], problem);
+    std::optional<std::string> text = ReadInputFile(command.file, problem);
     if (!text) {
         return problem;
     }
     ToolProcess tool;
-    if (problem = SelectPlatform(args); !problem.empty()) {
+    if (problem = SelectPlatform(command); !problem.empty()) {
         return problem;
     }
     LUMSettings::OverrideSharedData();
-    return CheckDocument(tool, args.positional[0], *text, out);
+    return CheckDocument(tool, command.file, *text, out);
 }
 
-Problem Fetch(std::span<const std::string> words, std::ostream& out) {
-    CommandArgs args;
-    if (Problem problem = ParseCommandArgs(words, kFetchOptions, args); !problem.empty()) {
-        return problem;
-    }
-    if (!args.positional.empty()) {
-        return fmt::format("unexpected argument \"{0}\"", args.positional[0]);
-    }
+Problem Fetch(const Command& command, std::ostream& out) {
     ToolProcess tool;
-    if (Problem problem = SelectPlatform(args); !problem.empty()) {
+    if (Problem problem = SelectPlatform(command); !problem.empty()) {
         return problem;
     }
-    if (const std::string* backend = args.Option("--backend"); backend != nullptr) {
-        LUMSettings::Instance().BackendURL = *backend;
+    if (!command.backend.empty()) {
+        LUMSettings::Instance().BackendURL = command.backend;
     }
     LUMSettings::OverrideSharedData();
     quillon::shared::BackendIdentity identity = quillon::lumen::KitBackendIdentity();
@@ -229,8 +247,8 @@ Problem Fetch(std::span<const std::string> words, std::ostream& out) {
         return "the packaged settings name no project id (-1): no request is sent";
     }
     auto request = quillon::shared::MakeProjectRequest(identity);
-    if (const std::string* caBundle = args.Option("--ca-bundle"); caBundle != nullptr) {
-        request->SetCaBundle(*caBundle);
+    if (!command.caBundle.empty()) {
+        request->SetCaBundle(command.caBundle);
     }
     request->Send();
     request->Wait(kFetchSeconds);
@@ -251,21 +269,20 @@ std::string_view ProjectToolUsage() {
 }
 
 int RunProjectTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    ProjectCommandLine line;
+    if (const std::optional<int> status =
+            ParseCommandLine(line.app, args, "lasso-ranch project", out, err)) {
+        return *status;
+    }
     Problem problem;
     try {  // the tool's process and scratch folder throw when they cannot be made
-        if (!args.empty() && args[0] == "check") {
-            problem = Check(args.subspan(1), out);
-        } else if (!args.empty() && args[0] == "fetch") {
-            problem = Fetch(args.subspan(1), out);
-        } else {
-            problem = "expected check or fetch (run lasso-ranch without arguments for usage)";
-        }
+        problem = line.check->parsed() ? Check(line.command, out) : Fetch(line.command, out);
     } catch (const std::exception& e) {
         problem = e.what();
     }
     if (!problem.empty()) {
         err << "lasso-ranch project: " << problem << '\n';
-        return kFailure;
+        return kCommandFailed;
     }
     return 0;
 }

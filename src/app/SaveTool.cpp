@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "app/CommandArgs.h"
+#include "app/CommandLine.h"
 #include "framework/LUM_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "platform/io/Record.h"
@@ -19,19 +19,15 @@ namespace {
 using quillon::lumen::LUM_SaveSystem;
 using quillon::lumen::SaveData;
 
-constexpr int kFailure = 2;
-
 struct Command {
-    std::string verb;
     std::string input;
+    std::string projectIdText;
     int32_t projectId = 0;
-    std::optional<std::string> out;
+    std::string out;
 };
 
 // What went wrong, for the one line on stderr; empty when nothing did.
 using Problem = std::string;
-
-constexpr std::string_view kOptions[] = {"--project-id", "--out"};
 
 std::optional<int32_t> ParseProjectId(std::string_view text) {
     int32_t value = 0;
@@ -42,42 +38,41 @@ std::optional<int32_t> ParseProjectId(std::string_view text) {
     return value;
 }
 
-Problem Parse(std::span<const std::string> args, Command& command) {
-    if (args.empty() || (args[0] != "decode" && args[0] != "encode")) {
-        return "expected decode or encode (run lasso-ranch without arguments for usage)";
-    }
-    command.verb = args[0];
-    CommandArgs words;
-    if (Problem problem = ParseCommandArgs(args.subspan(1), kOptions, words); !problem.empty()) {
-        return problem;
-    }
-    if (words.positional.size() > 1) {
-        return fmt::format("unexpected argument \"{0}\"", words.positional[1]);
-    }
-    if (words.positional.empty()) {
-        return fmt::format("{0} needs a file", command.verb);
-    }
-    command.input = words.positional[0];
-    const std::string* projectIdText = words.Option("--project-id");
-    if (projectIdText == nullptr) {
-        return fmt::format("{0} needs --project-id N", command.verb);
-    }
-    const std::optional<int32_t> projectId = ParseProjectId(*projectIdText);
+Problem ReadProjectId(Command& command) {
+    const std::optional<int32_t> projectId = ParseProjectId(command.projectIdText);
     if (!projectId) {
-        return fmt::format("--project-id needs a 32-bit integer, not \"{0}\"", *projectIdText);
+        return fmt::format("--project-id needs a 32-bit integer, not \"{0}\"",
+                           command.projectIdText);
     }
     command.projectId = *projectId;
-    if (const std::string* out = words.Option("--out"); out != nullptr) {
-        command.out = *out;
-    }
-    if (command.verb == "encode" && !command.out) {
-        return "encode needs --out FILE";
-    }
-    if (command.verb == "decode" && command.out) {
-        return "decode prints to standard output and takes no --out";
-    }
     return "";
 }
+
+// The save tool's command line: `decode` and `encode`, each with its file and options.
+struct SaveCommandLine {
+    CLI::App app{"Decodes a player's save file to JSON, or encodes JSON as a save file.",
+                 "lasso-ranch save"};
+    Command command;
+    CLI::App* decode = nullptr;
+    CLI::App* encode = nullptr;
+
+    SaveCommandLine() {
+        app.require_subcommand(1);
+        decode = app.add_subcommand("decode", "prints the save record in FILE as JSON");
+        decode->add_option("FILE", command.input, "the save file")->required();
+        AddProjectId(*decode);
+        encode = app.add_subcommand("encode", "writes the record in JSON_FILE as the save file");
+        encode->add_option("JSON_FILE", command.input, "the save record as JSON")->required();
+        AddProjectId(*encode);
+        encode->add_option("--out", command.out, "the save file to write")->required();
+    }
+
+    void AddProjectId(CLI::App& verb) {
+        verb.add_option("--project-id", command.projectIdText,
+                        "the project id the save key is derived from")
+            ->required();
+    }
+};
 
 Problem Decode(const Command& command, std::ostream& out) {
     Problem problem;
@@ -107,8 +102,8 @@ Problem Encode(const Command& command) {
         return fmt::format("{0} is not a save record: {1}", command.input, read.error);
     }
     std::string error;
-    if (!LUM_SaveSystem::WriteSaveFile(*command.out, record, command.projectId, error)) {
-        return fmt::format("cannot write {0}: {1}", *command.out, error);
+    if (!LUM_SaveSystem::WriteSaveFile(command.out, record, command.projectId, error)) {
+        return fmt::format("cannot write {0}: {1}", command.out, error);
     }
     return "";
 }
@@ -123,14 +118,18 @@ std::string_view SaveToolUsage() {
 }
 
 int RunSaveTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    Command command;
-    Problem problem = Parse(args, command);
+    SaveCommandLine line;
+    if (const std::optional<int> status =
+            ParseCommandLine(line.app, args, "lasso-ranch save", out, err)) {
+        return *status;
+    }
+    Problem problem = ReadProjectId(line.command);
     if (problem.empty()) {
-        problem = command.verb == "decode" ? Decode(command, out) : Encode(command);
+        problem = line.decode->parsed() ? Decode(line.command, out) : Encode(line.command);
     }
     if (!problem.empty()) {
         err << "lasso-ranch save: " << problem << '\n';
-        return kFailure;
+        return kCommandFailed;
     }
     return 0;
 }

@@ -1,37 +1,54 @@
 #include <iostream>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/ProjectTool.h"
 #include "app/SaveTool.h"
+#include "app/play/PlayCommand.h"
+#include "app/play/PlayUsage.h"
 
 namespace {
 
 void PrintOverview(std::ostream& out) {
     out << "Lasso Ranch " LASSO_VERSION
            "\n"
-           "The game's scenes are not built yet: this build runs the support tools only.\n"
+           "The game's scenes are not built yet: play runs scripts on an empty game, and the\n"
+           "support tools run as they will.\n"
            "\n"
-           "Usage:\n"
-        << lasso::SaveToolUsage() << lasso::ProjectToolUsage();
+           "Usage (each command takes --help):\n"
+        << lasso::play::PlayUsage() << lasso::SaveToolUsage() << lasso::ProjectToolUsage();
+}
+
+// A command whose words after its name are parsed by the command itself, --help included.
+CLI::App* AddCommand(CLI::App& app, const std::string& name, const std::string& description) {
+    CLI::App* command = app.add_subcommand(name, description);
+    command->prefix_command();
+    command->set_help_flag();
+    return command;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        PrintOverview(std::cout);
-        return 0;
+    CLI::App app{"Lasso Ranch: the game and its support tools.", "lasso-ranch"};
+    CLI::App* play = AddCommand(app, "play", "runs the game, driven by a script if one is given");
+    CLI::App* save = AddCommand(app, "save", "decodes or encodes a player's save file");
+    CLI::App* project = AddCommand(app, "project", "checks or fetches a project document");
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (const std::optional<int> status =
+            lasso::ParseCommandLine(app, words, "lasso-ranch", std::cout, std::cerr)) {
+        return *status;
     }
-    if (args[0] == "save") {
-        return lasso::RunSaveTool(std::span(args).subspan(1), std::cout, std::cerr);
+    if (play->parsed()) {
+        return lasso::play::RunPlayCommand(play->remaining(), {}, std::cout, std::cerr);
     }
-    if (args[0] == "project") {
-        return lasso::RunProjectTool(std::span(args).subspan(1), std::cout, std::cerr);
+    if (save->parsed()) {
+        return lasso::RunSaveTool(save->remaining(), std::cout, std::cerr);
     }
-    std::cerr << "lasso-ranch: unknown command \"" << args[0] << "\"\n\n";
-    PrintOverview(std::cerr);
-    return 2;
+    if (project->parsed()) {
+        return lasso::RunProjectTool(project->remaining(), std::cout, std::cerr);
+    }
+    PrintOverview(std::cout);
+    return 0;
 }

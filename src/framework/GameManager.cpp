@@ -35,9 +35,7 @@ void GameManager::CreateGameObjects() {
     LUMSettings::OverrideSharedData();
     engine::GameObject& fader = engine::GameObject::Create("FadeSystem");
     fader.AddComponent<FadeSystem>().Initialize(fader);
-    if (engine::FindObjectOfType<adweave::AdWeave>() == nullptr) {
-        engine::GameObject::Create("AdWeave").AddComponent<adweave::AdWeave>();
-    }
+    adweave::AdWeave::Instance();
 }
 
 void GameManager::InitializeGame() {

@@ -142,6 +142,7 @@ void LUMSettings::OverrideSharedData() {
     common.Signature = settings.UserSignature.value_or("");
     common.EnableLogs = settings.EnableLogs;
     common.TestAds = settings.EnableTestAds;
+    common.EnableAdvertisements = settings.EnableAdvertisements;
     common.Brand = info.Brand;
     common.GameOrientation = settings.ProjectOrientation;
     common.Platform = settings.Platform == Platforms::UDP ? Platforms::Google : settings.Platform;

@@ -92,23 +92,39 @@ bool Save(const SaveData& record, const fs::path& path) {
     return true;
 }
 
-// Moves an unreadable file to its ".bad" name, replacing an older one, with the reset's lines;
-// false when the file could not be moved, so nothing may be written over it.
-bool SetAside(const fs::path& path) {
-    LogError("Game save file is invalid or has been modified !");
+// Moves an unreadable file to its ".bad" name, replacing an older one; where it went, or nullopt
+// (logged) when it could not be moved.
+std::optional<fs::path> MoveAside(const fs::path& path) {
     std::string error;
-    const bool setAside = engine::SetFileAside(path, &error).has_value();
-    if (!setAside) {
+    std::optional<fs::path> aside = engine::SetFileAside(path, &error);
+    if (!aside) {
         LogError(
             fmt::format("Game save file could not be set aside: {0}: {1}", path.string(), error));
     }
+    return aside;
+}
+
+// Sets the unreadable save file aside with the reset's lines; false when it could not be moved,
+// so nothing may be written over it.
+bool SetCurrentFileAside(const fs::path& path) {
+    LogError("Game save file is invalid or has been modified !");
+    const bool setAside = MoveAside(path).has_value();
     LogError("Deleting current save file and resetting !");
     return setAside;
 }
 
+// An unreadable legacy file resets nothing: the current file, if any, is loaded next.
+void SetLegacyFileAside(const fs::path& path) {
+    if (const std::optional<fs::path> aside = MoveAside(path)) {
+        LogError(
+            fmt::format("Legacy save file is invalid or has been modified and was kept as: {0}",
+                        aside->string()));
+    }
+}
+
 bool ApplyLegacyFile(const fs::path& path, SaveData& live) {
     const std::optional<std::string> text = engine::ReadWholeFile(path);
-    return text && engine::ReadRecordText(*text, live);
+    return text && engine::ReadRecordText(*text, live, engine::KeyMatch::Exact);
 }
 
 bool ApplySaveFile(const fs::path& path, SaveData& live) {
@@ -144,14 +160,14 @@ void LUM_SaveSystem::LoadProgress() {
             ConvertLegacyFile(*live, legacy, current);
             return;
         }
-        SetAside(legacy);
+        SetLegacyFileAside(legacy);
     }
     if (Exists(current)) {
         if (ApplySaveFile(current, *live)) {
             LogInfo(fmt::format("Game save file successfully loaded from: {0}", current.string()));
             return;
         }
-        if (!SetAside(current)) {
+        if (!SetCurrentFileAside(current)) {
             return;  // the unreadable file stays where it is, for support to recover
         }
     }
@@ -207,7 +223,7 @@ engine::ReadResult LUM_SaveSystem::DecodeSaveFile(std::string_view bytes, int32_
         return {false,
                 "not JSON once unscrambled: another project id, or an edited or damaged file"};
     }
-    return engine::ReadRecord(json, target);
+    return engine::ReadRecord(json, target, engine::KeyMatch::Exact);
 }
 
 int32_t LUM_SaveSystem::GetIntegerValue() {

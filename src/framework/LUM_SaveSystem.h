@@ -17,8 +17,9 @@ struct SaveData;
 class LUM_SaveSystem {
 public:
     // Applies the save file to the live record. A legacy "SavedGame.json" is converted once. A
-    // file that cannot be read is set aside with ".bad" added to its name, and the live record is
-    // saved in its place.
+    // file that cannot be read is set aside with ".bad" added to its name; an unreadable save
+    // file is replaced by the live record, an unreadable legacy file leaves the save file to load.
+    // Keys match exactly: both files are written by the game.
     static void LoadProgress();
     // Replaces the save file with the live record, atomically.
     static void SaveProgress();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/LUMSettings.h"
 #include "mediation/PlatformFields.h"
 #include "platform/engine/Process.h"
 #include "platform/io/Text.h"
@@ -69,7 +68,7 @@ std::optional<AdMobIDs> AWSettings::GetAdMobIds() {
 }
 
 bool AWSettings::IsAdvertisementsEnabled() {
-    return lumen::LUMSettings::IsAdvertisementsEnabled();
+    return shared::SharedUtils::Settings().EnableAdvertisements;
 }
 
 void AWSettings::SetProjectData(std::optional<shared::Project> project) {

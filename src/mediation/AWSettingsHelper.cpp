@@ -80,9 +80,6 @@ void WriteAnalyticsKeys(Platforms platform, const GameAnalyticsIDs& ids) {
     if (HasPlatformFields(platform)) {
         sdk.SetKeys(static_cast<std::size_t>(platform), ids.GameKey, ids.SecretKey);
     }
-    if (std::string error; !sdk.Save(&error)) {
-        Log("Could not write the analytics settings: " + error, SharedUtils::MessageTypes::Error);
-    }
 }
 
 struct RunningPlatformConfig {

@@ -4,6 +4,7 @@
 #include "platform/engine/Process.h"
 #include "platform/engine/Ref.h"
 #include "shared/SharedUtils.h"
+#include "shared/Singleton.h"
 
 namespace quillon::adweave {
 
@@ -20,19 +21,14 @@ engine::Ref<AdWeave>& Stored() {
 }  // namespace
 
 AdWeave* AdWeave::Instance() {
-    if (AdWeave* stored = Stored().Get(); stored != nullptr) {
-        return stored;
+    bool created = false;
+    AdWeave& instance = shared::FindOrCreate(Stored(), "AdWeave", &created);
+    if (created) {
+        shared::SharedUtils::Log("Created new AdWeave singleton instance.",
+                                 shared::SharedUtils::MessageSource::AW,
+                                 shared::SharedUtils::MessageTypes::Info);
     }
-    if (AdWeave* found = engine::FindObjectOfType<AdWeave>(); found != nullptr) {
-        Stored() = found;
-        return found;
-    }
-    engine::GameObject& object = engine::GameObject::Create("AdWeave");
-    AdWeave& created = object.AddComponent<AdWeave>();
-    shared::SharedUtils::Log("Created new AdWeave singleton instance.",
-                             shared::SharedUtils::MessageSource::AW,
-                             shared::SharedUtils::MessageTypes::Info);
-    return &created;
+    return &instance;
 }
 
 void AdWeave::SetInstance(AdWeave* adWeave) {

@@ -155,8 +155,8 @@ std::pair<bool, std::string> SharedUtils::IsBundleIdValid(
 }
 
 std::string SharedUtils::GetSavePath() {
-    const std::filesystem::path dataFolder(engine::Application::persistentDataPath());
-    return (dataFolder.parent_path() / "ProjectSettings" / "ProjectMeta.asset").string();
+    const std::filesystem::path& assets = engine::Process::Current().AssetsFolder();
+    return (assets / "ProjectSettings" / "ProjectMeta.asset").string();
 }
 
 std::optional<ProjectMeta> SharedUtils::GetMeta() {

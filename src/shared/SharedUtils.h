@@ -18,6 +18,7 @@ struct SharedSettings {
     std::string Signature;  // a secret: never logged
     bool EnableLogs = true;
     bool TestAds = true;
+    bool EnableAdvertisements = false;  // the kit's ads switch, read by the mediation
     Brands Brand = Brands::Quillon;
     Platforms Platform = Platforms::Google;
     ProjectCategory Category = ProjectCategory::Action;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <string>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
@@ -8,19 +9,38 @@
 
 namespace quillon::shared {
 
+// The component kept in `kept`, else any live T in the loaded scenes (then kept); nullptr when
+// there is none.
+template <class T>
+T* FindKept(engine::Ref<T>& kept) {
+    if (!kept) {
+        kept = engine::FindObjectOfType<T>();
+    }
+    return kept.Get();
+}
+
+// FindKept, else a new T on a new object named `objectName` (then kept); `*created` says which.
+template <class T>
+T& FindOrCreate(engine::Ref<T>& kept, const std::string& objectName, bool* created = nullptr) {
+    T* found = FindKept(kept);
+    if (created != nullptr) {
+        *created = found == nullptr;
+    }
+    if (found == nullptr) {
+        found = &engine::GameObject::Create(objectName).AddComponent<T>();
+        kept = found;
+    }
+    return *found;
+}
+
 // Base of a scene component with one instance per type, looked up in the loaded scenes.
 template <class T>
 class Singleton : public engine::Component {
 public:
-    // The cached component, else any live one of type T in the loaded scenes (then cached); never
-    // creates one.
+    // FindKept: never creates one.
     static T* Instance() {
         static_assert(std::derived_from<T, Singleton<T>>);
-        engine::Ref<T>& instance = engine::Process::Current().State<Slot>().instance;
-        if (!instance) {
-            instance = engine::FindObjectOfType<T>();
-        }
-        return instance.Get();
+        return FindKept(engine::Process::Current().State<Slot>().instance);
     }
 
 private:

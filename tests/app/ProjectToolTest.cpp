@@ -112,15 +112,15 @@ TEST_F(ProjectToolTest, BrokenDocumentsExitTwoNamingTheProblem) {
 TEST_F(ProjectToolTest, BadArgumentsExitTwoWithTheirReason) {
     const std::string sample = SampleFileWith([](auto&) {});
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{}, "expected check or fetch"},
-        {{"check"}, "check needs exactly one FILE"},
+        {{}, "A subcommand is required"},
+        {{"check"}, "FILE is required"},
         {{"check", "missing.json"}, "missing.json: no such file"},
-        {{"check", sample, sample}, "check needs exactly one FILE"},
+        {{"check", sample, sample}, "not expected: " + sample},
         {{"check", sample, "--platform", "Windows"},
          "--platform needs Google, Apple, Amazon or UDP"},
-        {{"check", sample, "--platform"}, "--platform needs a value"},
-        {{"fetch", "--nope", "x"}, "unknown option --nope"},
-        {{"fetch", "extra"}, "unexpected argument \"extra\""},
+        {{"check", sample, "--platform"}, "--platform: 1 required TEXT missing"},
+        {{"fetch", "--nope", "x"}, "not expected: x --nope"},
+        {{"fetch", "extra"}, "not expected: extra"},
     };
     for (const auto& [args, reason] : cases) {
         const ToolRun run = RunTool(args);

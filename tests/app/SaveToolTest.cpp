@@ -143,18 +143,19 @@ TEST_P(SaveToolTest, BadInputOrArgumentsFailWithOneLine) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {{}, "expected decode or encode"},
-        {{"frobnicate", json}, "expected decode or encode"},
-        {{"decode"}, "decode needs a file"},
-        {{"decode", json}, "decode needs --project-id N"},
-        {{"decode", json, "--project-id"}, "--project-id needs a value"},
+        {{}, "A subcommand is required"},
+        {{"frobnicate", json}, "A subcommand is required"},
+        {{"decode"}, "FILE is required"},
+        {{"decode", json}, "--project-id is required"},
+        {{"decode", json, "--project-id"}, "--project-id: 1 required TEXT missing"},
         {{"decode", json, "--project-id", "12x"}, "needs a 32-bit integer, not \"12x\""},
         {{"decode", json, "--project-id", "4294967296"}, "needs a 32-bit integer"},
-        {{"decode", json, "--project-id", "1", "--project-id", "2"}, "--project-id is given twice"},
-        {{"decode", json, "extra", "--project-id", "1"}, "unexpected argument \"extra\""},
-        {{"decode", json, "--verbose", "--project-id", "1"}, "unknown option --verbose"},
-        {{"decode", json, "--project-id", "1", "--out", Path("x")}, "takes no --out"},
-        {{"encode", json, "--project-id", "1"}, "encode needs --out FILE"},
+        {{"decode", json, "--project-id", "1", "--project-id", "2"},
+         "--project-id: At Most 1 required but received 2"},
+        {{"decode", json, "extra", "--project-id", "1"}, "not expected: extra"},
+        {{"decode", json, "--verbose", "--project-id", "1"}, "not expected: --verbose"},
+        {{"decode", json, "--project-id", "1", "--out", Path("x")}, "--out (see --help)"},
+        {{"encode", json, "--project-id", "1"}, "--out is required"},
         {{"decode", missing, "--project-id", "1"}, missing + ": no such file"},
         {{"encode", missing, "--project-id", "1", "--out", Path("x")}, ": no such file"},
         {{"decode", json, "--project-id", "1"}, "is not a save file of project id 1"},
@@ -181,11 +182,32 @@ TEST(LassoRanchTest, SaysWhatThisBuildRunsAndRejectsUnknownCommands) {
     EXPECT_THAT(plain.out, HasSubstr("scenes are not built yet"));
     EXPECT_THAT(plain.out, HasSubstr(SaveToolUsage()));
 
-    const Outcome unknown = RunExecutable({"play"}, folder.Path());
+    const Outcome unknown = RunExecutable({"frobnicate"}, folder.Path());
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.out, "");
-    EXPECT_THAT(unknown.err, StartsWith("lasso-ranch: unknown command \"play\"\n"));
-    EXPECT_THAT(unknown.err, HasSubstr(SaveToolUsage()));
+    EXPECT_EQ(unknown.err,
+              "lasso-ranch: The following argument was not expected: frobnicate (see --help)\n");
+}
+
+// Every command and subcommand answers --help on stdout, with status 0.
+TEST(LassoRanchTest, EveryCommandAnswersHelp) {
+    testing_support::TempFolder folder;
+    const std::vector<std::vector<std::string>> commands = {{},
+                                                            {"play"},
+                                                            {"save"},
+                                                            {"save", "decode"},
+                                                            {"save", "encode"},
+                                                            {"project"},
+                                                            {"project", "check"},
+                                                            {"project", "fetch"}};
+    for (std::vector<std::string> words : commands) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        words.push_back("--help");
+        const Outcome help = RunExecutable(words, folder.Path());
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_THAT(help.out, HasSubstr("Usage: lasso-ranch"));
+    }
 }
 
 }  // namespace

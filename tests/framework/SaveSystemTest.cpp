@@ -117,6 +117,10 @@ protected:
         "error: [LUMEN] Game save file is invalid or has been modified !";
     static constexpr const char* kResetting =
         "error: [LUMEN] Deleting current save file and resetting !";
+    std::string LegacyKept() const {
+        return "error: [LUMEN] Legacy save file is invalid or has been modified and was kept as: " +
+               File("SavedGame.json.bad").string();
+    }
 };
 
 TEST_F(SaveSystemTest, FirstLoadWritesTheInitialRecord) {
@@ -163,10 +167,16 @@ TEST_F(SaveSystemTest, LoadAppliesOnlyWhatTheFileNames) {
          with([](SaveData& r) { r.Coins = 5; })},
         {"unknown keys are ignored", R"({"Gems":2,"Horses":9})",
          with([](SaveData& r) { r.Gems = 2; })},
-        {"keys match ignoring case", R"({"coins":8,"playersdata":[{"isunlocked":true}]})",
+        {"keys of another case name no field", R"({"coins":8,"Gems":3,"playersdata":[{}]})",
+         with([](SaveData& r) { r.Gems = 3; })},
+        {"nested keys match exactly too",
+         R"({"PlayersData":[{"IsUnlocked":true},{"isUnlocked":true}]})", with([](SaveData& r) {
+             r.PlayersData = {PlayerData(false), PlayerData(true)};
+         })},
+        {"whole numbers written with a fraction", R"({"Coins":10.0,"Level":3e0})",
          with([](SaveData& r) {
-             r.Coins = 8;
-             r.PlayersData = {PlayerData(true)};
+             r.Coins = 10;
+             r.Level = 3;
          })},
         {"the hash is ignored whatever it holds", R"({"hashOfSaveData":{"x":1},"Level":2})",
          with([](SaveData& r) { r.Level = 2; })},
@@ -264,6 +274,12 @@ TEST_F(SaveSystemTest, LegacyFileIsConvertedOnceOrSetAside) {
          }),
          {Saved(), kConverted},
          false},
+        {"keys of another case are ignored",
+         R"({"level":3,"Coins":40})",
+         false,
+         with([](SaveData& r) { r.Coins = 40; }),
+         {Saved(), kConverted},
+         false},
         {"wins over the current file",
          R"({"Gems":6})",
          true,
@@ -274,19 +290,19 @@ TEST_F(SaveSystemTest, LegacyFileIsConvertedOnceOrSetAside) {
          "{\"Level\":",
          false,
          SaveData(),
-         {kInvalid, kResetting, Saved()},
+         {LegacyKept(), Saved()},
          true},
-        {"not JSON, the current file is kept",
+        {"not JSON, the current file loads",
          "{\"Level\":",
          true,
          current,
-         {kInvalid, kResetting, Loaded()},
+         {LegacyKept(), Loaded()},
          true},
         {"a value of the wrong type",
          R"({"Level":5,"Coins":"many"})",
          false,
          SaveData(),
-         {kInvalid, kResetting, Saved()},
+         {LegacyKept(), Saved()},
          true},
     };
     SharedUtils::Settings().ProjectID = kProjectId;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -320,9 +321,7 @@ TEST_F(AWSettingsHelperTest, AnalyticsKeysGoToTheSdkEntryAtThePlatformsPosition)
                             Keys{GameAnalyticsPlatform::iOS, "apple-gk", kSecret},
                             Keys{GameAnalyticsPlatform::Android, "amazon-gk", "a"}));
     EXPECT_EQ(Settings().gameAnalyticsIDs_Apple, GameAnalyticsIDs("apple-gk", kSecret));
-    const auto written = engine::ReadWholeFile(DataFolder() / "gameanalytics-settings.json");
-    ASSERT_TRUE(written);
-    EXPECT_THAT(*written, HasSubstr("amazon-gk"));
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "gameanalytics-settings.json"));
     EXPECT_TRUE(Captured().Lines().empty());
 }
 

@@ -43,17 +43,18 @@ TEST(ProjectMetaRecord, WritesEveryKeyInFieldOrder) {
               R"("SyncCounter":0,"FileName":["a.png"]}]})");
 }
 
-// The data folder is one level down, so the meta file beside it stays inside the test's folder.
+// The packaged assets and the data folder are side by side in the test's folder.
 class ProjectMetaFileTest : public testing_support::TestProcess {
 protected:
     engine::ProcessOptions Options() const override {
         engine::ProcessOptions options = TestProcess::Options();
         options.dataDir = DataFolder() / "Data";
+        options.assetsDir = DataFolder() / "Assets";
         return options;
     }
 
     std::filesystem::path MetaPath() const {
-        return DataFolder() / "ProjectSettings" / "ProjectMeta.asset";
+        return DataFolder() / "Assets" / "ProjectSettings" / "ProjectMeta.asset";
     }
 
     void WriteMeta(std::string_view text) const {
@@ -61,8 +62,12 @@ protected:
     }
 };
 
-TEST_F(ProjectMetaFileTest, MetaFileLiesInProjectSettingsBesideTheDataFolder) {
+TEST_F(ProjectMetaFileTest, MetaFileLiesInProjectSettingsBesideThePackagedResources) {
     EXPECT_EQ(SharedUtils::GetSavePath(), MetaPath().string());
+    // A file above the player's data folder is not the project's.
+    ASSERT_TRUE(engine::WriteFileAtomically(DataFolder() / "ProjectSettings" / "ProjectMeta.asset",
+                                            engine::WriteRecordText(ProjectMeta(3, "2.0"))));
+    EXPECT_EQ(SharedUtils::GetMeta(), std::nullopt);
 }
 
 TEST_F(ProjectMetaFileTest, MissingFileReadsAsNoneWithoutMessage) {

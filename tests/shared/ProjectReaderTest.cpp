@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(config.AdIds->ISKey, "");
                          EXPECT_EQ(config.AdIds->ISBannerIdPrimary, std::nullopt);
                      }},
+        DocumentCase{"WholeNumbersWithAFractionReadAsIntegers",
+                     R"({"ProjectConfig": {"CampaignTypeToRunInProject": 2.0},
+                         "AdPlacements": [{"PlacementNetwork": 10.0}]})",
+                     [](const Project& p) {
+                         EXPECT_EQ(p.ProjectConfig->CampaignTypeToRunInProject, 2);
+                         EXPECT_EQ(p.AdPlacements->front().PlacementNetwork, 10);
+                     }},
         DocumentCase{"NullReadsAsAbsent",
                      R"({"ProjectConfig": {}, "AdConfigs": [{"Platform": null, "AdIds": null}]})",
                      [](const Project& p) { EXPECT_EQ(p.AdConfigs->front(), AdConfig{}); }}),
@@ -156,6 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TextWhereANumberIsExpected",
                     R"({"ProjectConfig": {}, "AdConfigs": [{"ConfigData": {"BannerSize": "3"}}]})",
                     "Project.AdConfigs[0].ConfigData.BannerSize: expected an integer"},
+        RefusedCase{"FractionWhereAnIntegerIsExpected",
+                    R"({"ProjectConfig": {}, "AdPlacements": [{"PlacementNetwork": 10.5}]})",
+                    "Project.AdPlacements[0].PlacementNetwork: expected an integer"},
         RefusedCase{"NumberWhereTextIsExpected",
                     R"({"ProjectConfig": {}, "AdPlacements": [{"PlacementName": 5}]})",
                     "Project.AdPlacements[0].PlacementName: expected a string"},
@@ -252,6 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& caseInfo) { return caseInfo.param.name; });
 
 struct PlacementNameCase {
+    const char* name;
     const char* text;
     PlacementNames expected;
 };
@@ -264,16 +275,18 @@ TEST_P(PlacementNameTexts, ParseTheStandardWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     ProjectReaderTest, PlacementNameTexts,
-    testing::Values(PlacementNameCase{"LevelComplete", PlacementNames::LevelComplete},
-                    PlacementNameCase{"GameplayInterval", PlacementNames::GameplayInterval},
-                    PlacementNameCase{"levelcomplete", PlacementNames::MainMenu},
-                    PlacementNameCase{"5", PlacementNames::LevelComplete},
-                    PlacementNameCase{"013", PlacementNames::GameplayInterval},
-                    PlacementNameCase{"99", static_cast<PlacementNames>(99)},
-                    PlacementNameCase{"", PlacementNames::MainMenu},
-                    PlacementNameCase{"-1", PlacementNames::MainMenu},
-                    PlacementNameCase{" 5", PlacementNames::MainMenu},
-                    PlacementNameCase{"5a", PlacementNames::MainMenu},
-                    PlacementNameCase{"99999999999", PlacementNames::MainMenu}));
+    testing::Values(
+        PlacementNameCase{"ExactName", "LevelComplete", PlacementNames::LevelComplete},
+        PlacementNameCase{"AnotherExactName", "GameplayInterval", PlacementNames::GameplayInterval},
+        PlacementNameCase{"OtherCaseIsNotAName", "levelcomplete", PlacementNames::MainMenu},
+        PlacementNameCase{"Number", "5", PlacementNames::LevelComplete},
+        PlacementNameCase{"NumberWithLeadingZero", "013", PlacementNames::GameplayInterval},
+        PlacementNameCase{"NumberOfNoName", "99", static_cast<PlacementNames>(99)},
+        PlacementNameCase{"Empty", "", PlacementNames::MainMenu},
+        PlacementNameCase{"Negative", "-1", PlacementNames::MainMenu},
+        PlacementNameCase{"LeadingSpace", " 5", PlacementNames::MainMenu},
+        PlacementNameCase{"TrailingLetter", "5a", PlacementNames::MainMenu},
+        PlacementNameCase{"BeyondInt32", "99999999999", PlacementNames::MainMenu}),
+    [](const auto& caseInfo) { return caseInfo.param.name; });
 
 }  // namespace

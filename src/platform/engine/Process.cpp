@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/io/AssetsFolder.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/ResourceFolder.h"
@@ -15,7 +16,6 @@ namespace {
 
 Process* current = nullptr;
 
-constexpr const char* kAppFolderName = "lasso-ranch";
 constexpr const char* kPreferencesFile = "preferences.json";
 constexpr const char* kLogFile = "player.log";
 
@@ -32,8 +32,13 @@ Process::Process(ProcessOptions options) : options_(std::move(options)) {
     if (current != nullptr) {
         throw std::logic_error("only one engine::Process may exist at a time");
     }
+    if (options_.dataDir.empty() && options_.appFolderName.empty()) {
+        throw std::invalid_argument("a process needs a data folder or an app folder name");
+    }
     current = this;
-    dataDir_ = options_.dataDir.empty() ? DefaultDataFolder(kAppFolderName) : options_.dataDir;
+    dataDir_ =
+        options_.dataDir.empty() ? DefaultDataFolder(options_.appFolderName) : options_.dataDir;
+    assetsDir_ = options_.assetsDir.empty() ? PackagedAssetsFolder() : options_.assetsDir;
     std::string folderError;
     bool haveFolder = EnsureFolder(dataDir_, &folderError);
     if (options_.consoleLog) {
@@ -54,8 +59,7 @@ Process::Process(ProcessOptions options) : options_(std::move(options)) {
         log_.Error(fmt::format("Preferences: {0}", prefs_->LastError()));
     }
     resources_ = std::make_unique<ResourceFolder>(
-        options_.resourcesDir.empty() ? std::filesystem::path(LASSO_ASSETS_DIR) / "resources"
-                                      : options_.resourcesDir);
+        options_.resourcesDir.empty() ? assetsDir_ / "resources" : options_.resourcesDir);
     scenes_ = std::make_unique<SceneManager>();
 }
 

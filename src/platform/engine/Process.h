@@ -24,13 +24,15 @@ class Preferences;
 class ResourceFolder;
 
 struct ProcessOptions {
-    std::filesystem::path dataDir;       // empty: the default data folder of the product
-    std::filesystem::path resourcesDir;  // empty: the packaged resources of this build
+    std::filesystem::path dataDir;       // empty: DefaultDataFolder(appFolderName)
+    std::filesystem::path assetsDir;     // empty: PackagedAssetsFolder()
+    std::filesystem::path resourcesDir;  // empty: "resources" in the assets folder
+    std::string productName;
+    std::string appFolderName;  // names the default data folder
     bool virtualClock = true;
     double virtualStep = 1.0 / 60.0;
     bool consoleLog = true;
     bool fileLog = true;
-    std::string productName = "Lasso Ranch";
     std::string version = LASSO_VERSION;
     uint64_t seed = 1;  // of the process's random source
 
@@ -78,6 +80,8 @@ public:
     Preferences& Prefs() { return *prefs_; }
     const ResourceFolder& Resources() const { return *resources_; }
     const std::filesystem::path& DataFolder() const { return dataDir_; }
+    // The packaged assets: "resources" and "ProjectSettings" lie in it.
+    const std::filesystem::path& AssetsFolder() const { return assetsDir_; }
     const ProcessOptions& Options() const { return options_; }
 
     void OnTargetFrameRateChanged();
@@ -101,6 +105,7 @@ private:
 
     ProcessOptions options_;
     std::filesystem::path dataDir_;
+    std::filesystem::path assetsDir_;
     Log log_;
     ApplicationState app_;
     std::unique_ptr<Clock> clock_;

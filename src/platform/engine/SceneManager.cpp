@@ -36,6 +36,14 @@ bool SceneManager::IsRegistered(const std::string& name) const {
     return builders_.contains(name);
 }
 
+std::vector<std::string> SceneManager::RegisteredNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : builders_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 bool SceneManager::LoadScene(const std::string& name) {
     if (!IsRegistered(name)) {
         ReportUnknownScene(name);

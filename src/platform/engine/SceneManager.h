@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Event.h"
 #include "platform/engine/Scene.h"
@@ -41,6 +42,8 @@ public:
     void Register(const std::string& name, Builder builder,
                   double loadSeconds = kDefaultLoadSeconds);
     bool IsRegistered(const std::string& name) const;
+    // The registered names, in alphabetical order.
+    std::vector<std::string> RegisteredNames() const;
 
     // False, with an error line, for a name no builder is registered under.
     bool LoadScene(const std::string& name);

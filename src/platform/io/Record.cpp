@@ -27,9 +27,13 @@ bool ReadContext::Fail(std::string_view expectation) {
 
 namespace detail {
 
-const nlohmann::ordered_json* FindKey(const nlohmann::ordered_json& object, std::string_view key) {
+const nlohmann::ordered_json* FindKey(const nlohmann::ordered_json& object, std::string_view key,
+                                      KeyMatch keys) {
     if (const auto exact = object.find(key); exact != object.end()) {
         return &*exact;
+    }
+    if (keys == KeyMatch::Exact) {
+        return nullptr;
     }
     for (const auto& [name, value] : object.items()) {
         if (EqualsIgnoringAsciiCase(name, key)) {
@@ -57,6 +61,21 @@ std::optional<float> NarrowToFloat(double value) {
     }
     return static_cast<float>(std::isfinite(value) ? std::clamp(value, -kLargest, kLargest)
                                                    : value);
+}
+
+std::optional<std::intmax_t> WholeSigned(double value, int digits) {
+    const double bound = std::ldexp(1.0, digits);
+    if (!(value >= -bound && value < bound) || std::trunc(value) != value) {
+        return std::nullopt;
+    }
+    return static_cast<std::intmax_t>(value);
+}
+
+std::optional<std::uintmax_t> WholeUnsigned(double value, int digits) {
+    if (!(value >= 0 && value < std::ldexp(1.0, digits)) || std::trunc(value) != value) {
+        return std::nullopt;
+    }
+    return static_cast<std::uintmax_t>(value);
 }
 
 std::string IntegerExpectation(std::intmax_t min, std::uintmax_t max) {

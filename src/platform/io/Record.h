@@ -25,11 +25,18 @@
 //   };
 //
 // Writing emits the fields in the listed order. Reading takes each field from its exact key, else
-// from a key that matches ignoring ASCII case; unknown keys are ignored and a missing key or a
+// (unless the reader asks for exact keys only) from a key that matches ignoring ASCII case;
+// unknown keys are ignored and a missing key or a
 // null keeps the field's current value. A value of the wrong type fails the whole read with the
 // field's path ("PlayersData[1].isUnlocked: expected a bool") and leaves the target unchanged.
 
 namespace engine {
+
+// How a field finds its key in an object.
+enum class KeyMatch {
+    ExactOrIgnoringCase,  // the exact key, else the first equal ignoring ASCII case
+    Exact,                // the exact key only: files the program writes itself
+};
 
 struct ReadResult {
     bool ok = false;
@@ -49,6 +56,8 @@ struct ValueConverter;
 // The position inside the document being read, used to name the field in an error.
 class ReadContext {
 public:
+    explicit ReadContext(KeyMatch keys = KeyMatch::ExactOrIgnoringCase) : keys_(keys) {}
+
     // Reads `json` into `out` as the child `segment` (a key or an array index) of the position.
     template <class T, class Segment>
     bool ReadChild(Segment segment, const nlohmann::ordered_json& json, T& out) {
@@ -62,8 +71,10 @@ public:
     bool Fail(std::string_view expectation);
 
     const std::string& Error() const { return error_; }
+    KeyMatch Keys() const { return keys_; }
 
 private:
+    KeyMatch keys_;
     std::vector<std::variant<std::string_view, std::size_t>> path_;
     std::string error_;
 };
@@ -80,8 +91,9 @@ struct IsOptionalType : std::false_type {};
 template <class U>
 struct IsOptionalType<std::optional<U>> : std::true_type {};
 
-// The value of `key` in `object`: the exact key, else the first key equal ignoring ASCII case.
-const nlohmann::ordered_json* FindKey(const nlohmann::ordered_json& object, std::string_view key);
+// The value of `key` in `object` as `keys` says to find it; nullptr when there is none.
+const nlohmann::ordered_json* FindKey(const nlohmann::ordered_json& object, std::string_view key,
+                                      KeyMatch keys);
 
 // The double nearest to the shortest decimal text that reads back as `value`.
 double ShortestDouble(float value);
@@ -94,6 +106,11 @@ concept IsOptional = IsOptionalType<T>::value;
 
 template <class T>
 concept IsInteger = std::integral<T> && !std::same_as<T, bool>;
+
+// The integer `value` is when it is whole and within [-2^digits, 2^digits) (signed) or
+// [0, 2^digits) (unsigned); nullopt otherwise.
+std::optional<std::intmax_t> WholeSigned(double value, int digits);
+std::optional<std::uintmax_t> WholeUnsigned(double value, int digits);
 
 // The error text for an integer field whose range is [min, max].
 std::string IntegerExpectation(std::intmax_t min, std::uintmax_t max);
@@ -118,7 +135,7 @@ struct FieldSpec {
     }
 
     bool ReadFrom(const nlohmann::ordered_json& object, Owner& record, ReadContext& context) const {
-        const nlohmann::ordered_json* value = detail::FindKey(object, name);
+        const nlohmann::ordered_json* value = detail::FindKey(object, name, context.Keys());
         if (value == nullptr || (value->is_null() && !detail::IsOptional<Member>)) {
             return true;
         }
@@ -144,7 +161,7 @@ struct ValueConverter<bool> {
     }
 };
 
-// Integers: a JSON integer within the range of T; a JSON float does not qualify.
+// Integers: a JSON number with a whole value within the range of T (10 and 10.0 read as 10).
 template <detail::IsInteger T>
 struct ValueConverter<T> {
     static nlohmann::ordered_json Write(T value) { return value; }
@@ -154,6 +171,9 @@ struct ValueConverter<T> {
         }
         if (json.is_number_integer()) {
             return Store(json.get<std::int64_t>(), out, context);
+        }
+        if (json.is_number_float()) {
+            return StoreWhole(json.get<double>(), out, context);
         }
         return Reject(context);
     }
@@ -166,6 +186,17 @@ private:
         }
         out = static_cast<T>(value);
         return true;
+    }
+
+    static bool StoreWhole(double value, T& out, ReadContext& context) {
+        constexpr int digits = std::numeric_limits<T>::digits;
+        if constexpr (std::is_signed_v<T>) {
+            const std::optional<std::intmax_t> whole = detail::WholeSigned(value, digits);
+            return whole ? Store(*whole, out, context) : Reject(context);
+        } else {
+            const std::optional<std::uintmax_t> whole = detail::WholeUnsigned(value, digits);
+            return whole ? Store(*whole, out, context) : Reject(context);
+        }
     }
 
     static bool Reject(ReadContext& context) {
@@ -323,9 +354,10 @@ nlohmann::ordered_json WriteRecord(const T& record) {
 
 // Reads `json` over `target`; on failure `target` is unchanged.
 template <IsRecord T>
-ReadResult ReadRecord(const nlohmann::ordered_json& json, T& target) {
+ReadResult ReadRecord(const nlohmann::ordered_json& json, T& target,
+                      KeyMatch keys = KeyMatch::ExactOrIgnoringCase) {
     T copy = target;
-    ReadContext context;
+    ReadContext context(keys);
     if (!ValueConverter<T>::Read(json, copy, context)) {
         return {false, context.Error()};
     }
@@ -334,10 +366,11 @@ ReadResult ReadRecord(const nlohmann::ordered_json& json, T& target) {
 }
 
 template <IsRecord T>
-ReadResult ReadRecordText(std::string_view jsonText, T& target) {
+ReadResult ReadRecordText(std::string_view jsonText, T& target,
+                          KeyMatch keys = KeyMatch::ExactOrIgnoringCase) {
     nlohmann::ordered_json json;
     ReadResult parsed = ParseJsonText(jsonText, json);
-    return parsed ? ReadRecord(json, target) : parsed;
+    return parsed ? ReadRecord(json, target, keys) : parsed;
 }
 
 // Compact unless `indent` is zero or more; invalid UTF-8 in strings is replaced, never thrown.

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -41,16 +40,13 @@ struct GameAnalyticsSettingsData {
     }
 };
 
-// The sandbox analytics SDK's settings record: one per process, read from the data folder on
-// first use and written back there by Save.
+// The sandbox analytics SDK's settings record: one per process, in memory only. It starts empty
+// and holds the keys the running process gives it; nothing of it is stored, so a run never sees
+// the keys of an earlier one.
 class GameAnalyticsSettings {
 public:
-    static constexpr std::string_view kFileName = "gameanalytics-settings.json";
-
     // The current process's record.
     static GameAnalyticsSettings& Current();
-
-    GameAnalyticsSettings();
 
     const GameAnalyticsSettingsData& Data() const { return data_; }
     std::size_t PlatformCount() const { return data_.Platforms.size(); }
@@ -62,9 +58,6 @@ public:
     void SetUseBuildNumberFromBuildSettings(bool use) {
         data_.UseBuildNumberFromBuildSettings = use;
     }
-
-    // Writes the record atomically, readable by its owner only; false with *error on failure.
-    bool Save(std::string* error = nullptr) const;
 
 private:
     GameAnalyticsSettingsData data_;

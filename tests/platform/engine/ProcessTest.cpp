@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/io/AssetsFolder.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
 #include "support/TestProcess.h"
@@ -15,7 +19,39 @@ struct Counter {
     int value = 0;
 };
 
-class ProcessTest : public testing_support::TestProcess {};
+class ProcessTest : public testing_support::TestProcess {
+protected:
+    engine::ProcessOptions Options() const override {
+        engine::ProcessOptions options = TestProcess::Options();
+        options.productName = "Test Ranch";
+        return options;
+    }
+};
+
+// The data folder is named by the options and the assets are found from the executable, so the
+// same build runs from its build tree and from an installed copy.
+TEST(ProcessFolders, ComeFromTheOptionsAndTheExecutablesPlace) {
+    testing_support::TempFolder home;
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    ::setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    {
+        engine::ProcessOptions options;
+        options.appFolderName = "ranch-test";
+        options.consoleLog = false;
+        engine::Process process(options);
+        EXPECT_EQ(process.DataFolder(), home.Path() / "ranch-test");
+        EXPECT_EQ(process.AssetsFolder(), engine::PackagedAssetsFolder());
+        EXPECT_TRUE(std::filesystem::is_directory(process.AssetsFolder() / "resources"))
+            << process.AssetsFolder();
+    }
+    if (previous != nullptr) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_THROW(engine::Process(engine::ProcessOptions{}), std::invalid_argument);
+}
 
 TEST_F(ProcessTest, RelaunchKeepsFilesAndPreferencesAndNothingElse) {
     Process().State<Counter>().value = 7;
@@ -59,7 +95,7 @@ TEST_F(ProcessTest, SlotsAreDestroyedInReverseOrderOfCreation) {
 }
 
 TEST_F(ProcessTest, ApplicationFactsAndQuit) {
-    EXPECT_EQ(engine::Application::productName(), "Lasso Ranch");
+    EXPECT_EQ(engine::Application::productName(), "Test Ranch");
     EXPECT_FALSE(engine::Application::version().empty());
     EXPECT_GT(engine::Application::systemMemorySize(), 0);
     EXPECT_EQ(engine::Application::persistentDataPath(), DataFolder().string());

@@ -111,6 +111,15 @@ TEST(Record, ReadsMatchingKeysAndKeepsEverythingElse) {
              d.port = 65535;
              d.main.level = std::numeric_limits<int>::min();
          }},
+        {"whole numbers written with a fraction read as integers",
+         R"({"small":-128.0,"port":65535.0,"main":{"level":10.0,"color":2.0,"bestScore":-0.0}})",
+         [](GameData& d) {
+             d.small = -128;
+             d.port = 65535;
+             d.main.level = 10;
+             d.main.color = Color::Blue;
+             d.main.bestScore = 0;
+         }},
         {"integers are accepted by floating-point fields", R"({"speed":2,"weight":-3})",
          [](GameData& d) {
              d.speed = 2;
@@ -152,6 +161,18 @@ TEST(Record, ReadsMatchingKeysAndKeepsEverythingElse) {
     }
 }
 
+TEST(Record, ExactKeysIgnoreKeysOfAnotherCase) {
+    GameData expected = Start();
+    expected.port = 7;
+    expected.main.level = 4;
+    GameData target = Start();
+    const ReadResult result = ReadRecordText(
+        R"({"Title":"no","port":7,"SPEED":9,"main":{"Level":8,"level":4},"Spare":null})", target,
+        KeyMatch::Exact);
+    EXPECT_TRUE(result) << result.error;
+    EXPECT_EQ(target, expected);
+}
+
 TEST(Record, RejectsMismatchesByPathAndLeavesTheTargetUnchanged) {
     struct Case {
         const char* name;
@@ -176,7 +197,14 @@ TEST(Record, RejectsMismatchesByPathAndLeavesTheTargetUnchanged) {
          Eq("port: expected an integer from 0 to 65535")},
         {"int32 above its range", R"({"main":{"level":2147483648}})",
          Eq("main.level: " + kIntRange)},
-        {"float for an integer", R"({"main":{"level":1.0}})", Eq("main.level: " + kIntRange)},
+        {"fraction for an integer", R"({"main":{"level":1.5}})", Eq("main.level: " + kIntRange)},
+        {"tiny fraction for an integer", R"({"port":1.0000001})",
+         Eq("port: expected an integer from 0 to 65535")},
+        {"whole float above the range", R"({"small":128.0})",
+         Eq("small: expected an integer from -128 to 127")},
+        {"whole float below an unsigned range", R"({"port":-1.0})",
+         Eq("port: expected an integer from 0 to 65535")},
+        {"huge whole float", R"({"main":{"level":1e300}})", Eq("main.level: " + kIntRange)},
         {"rounds beyond the largest float", R"({"speed":3.4028236e38})",
          Eq("speed: expected a number within the range of float")},
         {"enumeration beyond its underlying type", R"({"main":{"color":256}})",

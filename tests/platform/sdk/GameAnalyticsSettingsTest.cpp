@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <utility>
 
+#include "platform/io/AtomicFile.h"
 #include "support/TestProcess.h"
 
 namespace {
@@ -21,26 +21,28 @@ protected:
     std::filesystem::path File() const { return DataFolder() / "gameanalytics-settings.json"; }
 };
 
-TEST_F(GameAnalyticsSettingsTest, SavedRecordIsReadBackByTheNextProcess) {
+// The keys live in memory: nothing holding them is written, and the next run starts empty even
+// when an earlier build left its file behind.
+TEST_F(GameAnalyticsSettingsTest, KeysStayInMemoryAndDoNotOutliveTheRun) {
+    std::ofstream(File())
+        << R"({"Platforms": [{"Platform": 0, "GameKey": "old", "SecretKey": "old"}]})";
+    Relaunch();
+    EXPECT_EQ(GameAnalyticsSettings::Current().PlatformCount(), 0u);
+
     auto& settings = GameAnalyticsSettings::Current();
     settings.AddPlatform(GameAnalyticsPlatform::Android);
     settings.AddPlatform(GameAnalyticsPlatform::iOS);
     EXPECT_TRUE(settings.SetKeys(1, "game", "secret"));
     settings.SetUseBuildNumberFromBuildSettings(true);
-    std::string error;
-    ASSERT_TRUE(settings.Save(&error)) << error;
-    const auto saved = settings.Data();
+    std::filesystem::remove(File());
 
     Relaunch();
-    EXPECT_EQ(GameAnalyticsSettings::Current().Data(), saved);
-}
-
-TEST_F(GameAnalyticsSettingsTest, RecordWithSecretsIsReadableByItsOwnerOnly) {
-    ASSERT_TRUE(GameAnalyticsSettings::Current().Save());
-    const auto permissions = std::filesystem::status(File()).permissions();
-    EXPECT_EQ(
-        permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
-        std::filesystem::perms::none);
+    EXPECT_EQ(GameAnalyticsSettings::Current().Data(), engine::sdk::GameAnalyticsSettingsData());
+    for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+        const auto text = engine::ReadWholeFile(entry.path());
+        EXPECT_THAT(text.value_or(""), Not(HasSubstr("secret"))) << entry.path();
+    }
+    EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
 TEST_F(GameAnalyticsSettingsTest, IndexesOutsideTheListAreRefused) {
@@ -50,22 +52,6 @@ TEST_F(GameAnalyticsSettingsTest, IndexesOutsideTheListAreRefused) {
     EXPECT_FALSE(settings.RemovePlatformAt(1));
     EXPECT_TRUE(settings.RemovePlatformAt(0));
     EXPECT_EQ(settings.PlatformCount(), 0u);
-}
-
-// The warning names the problem without quoting the record, which holds secret keys.
-TEST_F(GameAnalyticsSettingsTest, UnreadableRecordStartsEmptyWithAWarning) {
-    const std::pair<const char*, const char*> cases[] = {
-        {R"({"Platforms": 3, "SecretKey": "hidden"})", "Platforms: expected an array"},
-        {R"({"Platforms": [{"SecretKey": "hidden)", "not valid JSON"}};
-    for (const auto& [text, problem] : cases) {
-        std::ofstream(File()) << text;
-        Relaunch();
-        EXPECT_EQ(GameAnalyticsSettings::Current().PlatformCount(), 0u);
-        ASSERT_EQ(Captured().Lines().size(), 1u);
-        EXPECT_EQ(Captured().Lines()[0].level, engine::LogLevel::Warning);
-        EXPECT_THAT(Captured().Lines()[0].text, HasSubstr(problem));
-        EXPECT_THAT(Captured().Lines()[0].text, Not(HasSubstr("hidden")));
-    }
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "app/play/PlayCommand.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/CommandLine.h"
+#include "app/ProductOptions.h"
+#include "app/play/ScriptReader.h"
+#include "app/play/ScriptRunner.h"
+#include "framework/LUMSettings.h"
+#include "platform/engine/Process.h"
+
+namespace lasso::play {
+
+namespace {
+
+constexpr std::string_view kPrefix = "lasso-ranch play";
+
+struct PlayOptions {
+    bool headless = false;
+    std::string script;
+    std::string scene;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string backend;
+    std::optional<uint64_t> seed;
+    std::string clock = "virtual";
+    std::optional<double> seconds;
+};
+
+struct PlayCommandLine {
+    CLI::App app{
+        "Runs the game. Headless (the only mode so far) it runs on the virtual clock "
+        "until the script ends, --seconds pass or the game quits.",
+        "lasso-ranch play"};
+    PlayOptions options;
+
+    PlayCommandLine() {
+        app.add_flag("--headless", options.headless, "no window (the only mode so far)");
+        app.add_option("--script", options.script, "a script to drive the game, line by line");
+        app.add_option("--scene", options.scene, "the scene to start in");
+        app.add_option("--data-dir", options.dataDir, "the player's data folder");
+        app.add_option("--assets", options.assetsDir, "the packaged assets folder");
+        app.add_option("--backend", options.backend, "the back end's base address");
+        app.add_option("--seed", options.seed, "the seed of the random source (default: clock)");
+        app.add_option("--clock", options.clock, "virtual (default) or real")
+            ->check(CLI::IsMember({"virtual", "real"}));
+        app.add_option("--seconds", options.seconds, "stop after this much unscaled time")
+            ->check(CLI::NonNegativeNumber);
+    }
+};
+
+uint64_t SeedFromClock() {
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+engine::ProcessOptions MakeProcessOptions(const PlayOptions& play) {
+    engine::ProcessOptions options = ProductOptions();
+    options.dataDir = play.dataDir;
+    options.assetsDir = play.assetsDir;
+    options.virtualClock = play.clock == "virtual";
+    options.seed = play.seed.value_or(SeedFromClock());
+    return options;
+}
+
+std::string SceneList(const std::vector<std::string>& names) {
+    return names.empty() ? "none yet" : fmt::format("{0}", fmt::join(names, ", "));
+}
+
+// Loads the scene the run starts in; the problem, if the scene is not in this build.
+std::string StartScene(engine::Process& process, const PlayOptions& play, const GameScenes& scenes,
+                       std::ostream& out) {
+    const std::vector<std::string> names = process.Scenes().RegisteredNames();
+    const std::string& first = play.scene.empty() ? scenes.firstScene : play.scene;
+    if (names.empty() || first.empty()) {
+        out << fmt::format("Scenes in this build: {0}\n", SceneList(names));
+    }
+    if (first.empty()) {
+        return "";
+    }
+    if (!process.Scenes().IsRegistered(first)) {
+        return fmt::format("no scene \"{0}\" in this build (scenes: {1})", first, SceneList(names));
+    }
+    process.Scenes().LoadScene(first);
+    return "";
+}
+
+int Play(const PlayOptions& play, const Script& script, const GameScenes& scenes, std::ostream& out,
+         std::ostream& err) {
+    engine::Process process(MakeProcessOptions(play));
+    ScriptRunner runner(process, out);  // from here on, every log line is seen by the script
+    process.GetLog().Info(fmt::format("Random seed: {0}", process.Options().seed));
+    if (!play.backend.empty()) {
+        quillon::lumen::LUMSettings::Instance().BackendURL = play.backend;
+    }
+    if (scenes.registerScenes) {
+        scenes.registerScenes(process.Scenes());
+    }
+    if (const std::string problem = StartScene(process, play, scenes, out); !problem.empty()) {
+        err << fmt::format("{0}: {1}\n", kPrefix, problem);
+        return kScriptUnusable;
+    }
+    if (play.seconds) {
+        runner.SetTimeLimit(*play.seconds);
+    }
+    const ScriptOutcome outcome = runner.Run(script.lines);
+    if (outcome.end == ScriptOutcome::End::Failed) {
+        err << outcome.failure << '\n';
+        return kScriptLineFailed;
+    }
+    const bool runOn = play.script.empty() && !process.Scenes().RegisteredNames().empty();
+    if (outcome.end == ScriptOutcome::End::Finished && runOn) {
+        runner.RunOn();
+    }
+    return kScriptHeld;
+}
+
+// The script named on the command line (none: an empty one), or why it cannot run.
+std::optional<Script> LoadScript(const std::string& path, std::ostream& err) {
+    if (path.empty()) {
+        return Script{};
+    }
+    std::string problem;
+    const std::optional<std::string> text = ReadInputFile(path, problem);
+    if (!text) {
+        err << fmt::format("{0}: {1}\n", kPrefix, problem);
+        return std::nullopt;
+    }
+    Script script = ReadScript(*text);
+    if (script.error) {
+        err << fmt::format("{0}: script line {1}: {2}\n", kPrefix, script.error->line,
+                           script.error->reason);
+        return std::nullopt;
+    }
+    return script;
+}
+
+}  // namespace
+
+int RunPlayCommand(std::span<const std::string> args, const GameScenes& scenes, std::ostream& out,
+                   std::ostream& err) {
+    PlayCommandLine line;
+    if (const std::optional<int> status = ParseCommandLine(line.app, args, kPrefix, out, err)) {
+        return *status;
+    }
+    const std::optional<Script> script = LoadScript(line.options.script, err);
+    if (!script) {
+        return kScriptUnusable;
+    }
+    try {  // the process throws when it cannot be made
+        return Play(line.options, *script, scenes, out, err);
+    } catch (const std::exception& e) {
+        err << fmt::format("{0}: {1}\n", kPrefix, e.what());
+        return kScriptUnusable;
+    }
+}
+
+}  // namespace lasso::play

@@ -1,0 +1,32 @@
+# Fails when a parameterised test is named by its index (no name generator), which says nothing
+# and shifts when a case is added, or when a CTest name holds the printed parameter (bytes that
+# change from build to build). Run as:
+#   cmake -DTEST_EXE=lasso-tests -DCTEST=ctest -DTEST_DIR=build/tests -P CheckTestNames.cmake
+execute_process(COMMAND "${TEST_EXE}" --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${TEST_EXE} --gtest_list_tests failed (${rc})")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(unnamed "")
+set(suite "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ ].*)\\.")
+    set(suite "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^  ([^ ]+)  # GetParam\\(\\)")
+    set(test "${CMAKE_MATCH_1}")
+    if(test MATCHES "/[0-9]+$")
+      list(APPEND unnamed "${suite}.${test}")
+    endif()
+  endif()
+endforeach()
+if(unnamed)
+  list(JOIN unnamed "\n  " shown)
+  message(FATAL_ERROR "parameterised tests without a case name:\n  ${shown}")
+endif()
+
+execute_process(COMMAND "${CTEST}" -N WORKING_DIRECTORY "${TEST_DIR}" OUTPUT_VARIABLE registered)
+string(REGEX MATCHALL "Test +#[0-9]+: [^\n]*(GetParam|byte object)[^\n]*" printed "${registered}")
+if(printed)
+  list(JOIN printed "\n  " shown)
+  message(FATAL_ERROR "CTest names that hold a printed parameter:\n  ${shown}")
+endif()

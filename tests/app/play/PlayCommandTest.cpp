@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TestProcess.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct PlayRun {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+};
+
+class PlayCommandTest : public ::testing::Test {
+protected:
+    // `lasso-ranch play --headless --data-dir DATA ARGS...` with `script` as --script if given.
+    PlayRun Play(std::vector<std::string> args, std::optional<std::string> script = std::nullopt) {
+        if (script) {
+            std::ofstream(folder_.Path() / "script.txt") << *script;
+            args.insert(args.begin(), {"--script", (folder_.Path() / "script.txt").string()});
+        }
+        args.insert(args.begin(),
+                    {"play", "--headless", "--data-dir", (folder_.Path() / "data").string()});
+        testing_support::ChildProcess child(LASSO_RANCH_EXE, args, folder_.Path() / "stderr.txt");
+        PlayRun run;
+        while (const std::optional<std::string> line = child.ReadLine()) {
+            run.out += *line + "\n";
+        }
+        run.status = child.Wait();
+        run.err = child.Stderr();
+        return run;
+    }
+
+    testing_support::TempFolder folder_;
+};
+
+TEST_F(PlayCommandTest, ExitsZeroWhenEveryLineHeld) {
+    const PlayRun run = Play({"--seed", "42"},
+                             "wait 20\nframes 2\nexpect-log \"Random seed: 42\"\n"
+                             "expect-no-log Deleting\nscreenshot a.png\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Scenes in this build: none yet"));
+    EXPECT_THAT(run.out, HasSubstr("screenshot a.png skipped"));
+    EXPECT_THAT(run.err, HasSubstr("Random seed: 42"));  // the console log
+    std::ifstream log(folder_.Path() / "data" / "player.log");
+    EXPECT_THAT(std::string(std::istreambuf_iterator<char>(log), {}), HasSubstr("Random seed: 42"));
+}
+
+TEST_F(PlayCommandTest, ExitsOneAtTheFirstLineThatDidNotHold) {
+    const PlayRun run = Play({}, "# a comment\nframes 1\nclick Menu/Play\nquit\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("script line 3: click: Menu/Play is NotFound\n"));
+}
+
+TEST_F(PlayCommandTest, ExitsTwoWhenTheScriptOrTheCommandLineCannotBeUsed) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> script;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{}, "frames 1\njump\n", "lasso-ranch play: script line 2: unknown command \"jump\"\n"},
+        {{}, "wait later\n", "script line 1: wait: \"later\" is not a number of seconds"},
+        {{"--script", "/no/such/script.txt"}, std::nullopt, "/no/such/script.txt: no such file"},
+        {{"--scene", "Nowhere"},
+         std::nullopt,
+         "no scene \"Nowhere\" in this build (scenes: none yet)"},
+        {{"--clock", "fast"}, std::nullopt, "--clock: fast not in {virtual,real}"},
+        {{"--seconds", "-1"}, std::nullopt, "--seconds"},
+        {{"--window"}, std::nullopt, "not expected: --window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const PlayRun run = Play(c.args, c.script);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.reason));
+    }
+}
+
+TEST_F(PlayCommandTest, EndsAfterTheGivenSecondsOrWhenTheGameQuits) {
+    EXPECT_EQ(Play({"--seconds", "5"}, "wait 3600\nclick Nowhere\n").status, 0);
+    EXPECT_EQ(Play({}, "quit\nclick Nowhere\n").status, 0);
+}
+
+}  // namespace
