@@ -18,7 +18,4 @@ private:
     glm::vec3 size_;
 };
 
-// Bullet's box of these half extents, thin ones included.
-std::unique_ptr<btCollisionShape> MakeBoxShape(const glm::vec3& halfExtents);
-
 }  // namespace engine

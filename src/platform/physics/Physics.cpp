@@ -5,7 +5,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CollisionWorld.h"
 
@@ -117,8 +116,8 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                            const glm::quat& rotation, uint32_t layerMask,
                                            QueryTriggers triggers) {
-    std::unique_ptr<btCollisionShape> box = MakeBoxShape(halfExtents);
-    return Overlap(*box, btTransform(ToBullet(rotation), ToBullet(center)), layerMask, triggers);
+    btBoxShape box(ToBullet(halfExtents));
+    return Overlap(box, btTransform(ToBullet(rotation), ToBullet(center)), layerMask, triggers);
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {

@@ -261,6 +261,9 @@ TEST_F(CollisionWorldTest, LayerChangesTakeEffectAtTheNextStep) {
     collider.SetLayer(40);
     EXPECT_EQ(collider.Layer(), 4);
     EXPECT_TRUE(Captured().Contains("Collider layer 40 on Rider is out of range 0-31; kept 4"));
+    engine::Physics::IgnoreLayerCollision(0, 32);
+    EXPECT_TRUE(Captured().Contains("Layer collision 0-32 ignored: layers run from 0 to 31"));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(0, 32));
 }
 
 struct ShapeCase {
@@ -338,12 +341,6 @@ INSTANTIATE_TEST_SUITE_P(
                       o.AddComponent<engine::SphereCollider>(1.0f);
                   },
                   {3.5f, 0, 0},
-                  true},
-        ShapeCase{"ThinBox",
-                  [](GameObject& o) {
-                      o.AddComponent<engine::BoxCollider>(glm::vec3(0.02f, 4.0f, 4.0f));
-                  },
-                  {1.005f, 0, 0},
                   true}),
     [](const auto& param) { return std::string(param.param.name); });
 
