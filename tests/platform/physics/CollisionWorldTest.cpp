@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,9 @@ struct EndingCase {
     bool deferred;  // a destroy: the contact ends at the frame's destroy step
     Lines expected;
 };
+void PrintTo(const EndingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ContactEndingTest : public CollisionWorldTest,
                           public ::testing::WithParamInterface<EndingCase> {};
@@ -210,6 +214,9 @@ struct PairCase {
     bool sameObject;
     bool touch;
 };
+void PrintTo(const PairCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PairFilterTest : public CollisionWorldTest, public ::testing::WithParamInterface<PairCase> {};
 
@@ -272,6 +279,9 @@ struct ShapeCase {
     glm::vec3 position;
     bool touch;
 };
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ShapeOverlapTest : public CollisionWorldTest,
                          public ::testing::WithParamInterface<ShapeCase> {};

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ struct RayCase {
     float distance;
     glm::vec3 normal;
 };
+void PrintTo(const RayCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RaycastTest : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -176,6 +180,9 @@ struct OverlapCase {
     std::function<std::vector<engine::Collider*>()> query;
     Names expected;  // in the order the colliders were made
 };
+void PrintTo(const OverlapCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OverlapTest : public PhysicsTest, public ::testing::WithParamInterface<OverlapCase> {};
 
