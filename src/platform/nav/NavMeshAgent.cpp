@@ -50,6 +50,9 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     }
     destination_ = target;
     arrived_ = false;
+    if (stopped_) {
+        heldRemaining_ = glm::distance(GetTransform().Position(), target);
+    }
     FollowDestination();
     return destination_.has_value();
 }

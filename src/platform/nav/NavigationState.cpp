@@ -19,6 +19,8 @@ namespace engine {
 namespace {
 
 constexpr int kQueryNodes = 2048;
+// Detour's neighbour grid numbers agents in 16 bits.
+constexpr int kMaxCrowdAgents = 0xffff;
 constexpr int kMaxSurfacePolygons = 16;  // polygons one MoveAlongSurface call may cross
 constexpr int kMaxPathCorners = 64;      // corners PathLength follows before it goes straight
 constexpr int kRandomAttempts = 8;
@@ -234,10 +236,14 @@ bool NavigationState::Place(NavMeshAgent& agent, const glm::vec3& position) {
     agent.GetTransform().SetPosition(point->position);
     dtCrowdAgentParams params = ParamsOf(agent);
     int index = crowd_->addAgent(&point->position.x, &params);
-    if (index < 0) {
+    if (index < 0 && capacity_ < kMaxCrowdAgents) {
         // Full: a crowd with twice the room places every agent, this one too, where it stands.
-        Restart(capacity_ * 2);
+        Restart(std::min(capacity_ * 2, kMaxCrowdAgents));
         return agent.OnNavMesh();
+    }
+    if (index < 0) {
+        LogError(fmt::format("Navigation crowd is full: {0} agents", capacity_));
+        return false;
     }
     agent.crowdIndex_ = index;
     return true;
@@ -251,7 +257,9 @@ void NavigationState::Remove(NavMeshAgent& agent) {
 }
 
 void NavigationState::Restart(int capacity) {
-    capacity = std::max({capacity, settings_.initialCapacity, static_cast<int>(agents_.size()), 1});
+    capacity = std::clamp(
+        std::max({capacity, settings_.initialCapacity, static_cast<int>(agents_.size())}), 1,
+        kMaxCrowdAgents);
     std::vector<glm::vec3> velocities(agents_.size(), glm::vec3(0.0f));
     for (size_t i = 0; i < agents_.size(); ++i) {
         if (const dtCrowdAgent* placed = agents_[i] ? agents_[i]->CrowdAgent() : nullptr) {

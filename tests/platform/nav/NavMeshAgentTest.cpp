@@ -139,6 +139,7 @@ TEST_F(NavMeshAgentTest, SetDestinationWhileStoppedWaitsForResume) {
     NavMeshAgent& agent = Spawn(nav_test::kWest);
     agent.SetStopped(true);
     ASSERT_TRUE(agent.SetDestination(glm::vec3(-10.0f, 0.0f, 5.0f)));
+    EXPECT_NEAR(agent.RemainingDistance(), 5.0f, 0.3f);
     Advance(1.0);
     EXPECT_LT(Off(agent, nav_test::kWest), 0.01f);
     agent.SetStopped(false);
