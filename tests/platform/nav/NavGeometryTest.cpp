@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <glm/geometric.hpp>
 
 #include "platform/nav/NavGeometry.h"
@@ -41,7 +43,12 @@ TEST_P(NavGeometryBoxTest, FacesPointOutwardsAndSpanTheTurnedBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Yaws, NavGeometryBoxTest, testing::Values(0.0f, 30.0f, 90.0f, -135.0f));
+INSTANTIATE_TEST_SUITE_P(Yaws, NavGeometryBoxTest, testing::Values(0.0f, 30.0f, 90.0f, -135.0f),
+                         [](const testing::TestParamInfo<float>& param) {
+                             int degrees = static_cast<int>(param.param);
+                             return (degrees < 0 ? "Minus" : "") +
+                                    std::to_string(std::abs(degrees)) + "Degrees";
+                         });
 
 TEST(NavGeometryTest, TurnedBoxLiesAlongItsYaw) {
     engine::NavGeometry geometry;
