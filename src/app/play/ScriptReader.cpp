@@ -16,14 +16,14 @@ namespace {
 
 // Argument kinds: T text, V number, S seconds (a number from 0), N frame count (a whole number
 // from 0); lower case marks an optional last argument.
-struct VerbSpec {
+struct VerbShape {
     Verb verb;
     std::string_view name;
     std::string_view arguments;
     std::string_view usage;
 };
 
-constexpr VerbSpec kVerbs[] = {
+constexpr VerbShape kVerbs[] = {
     {Verb::Wait, "wait", "S", "wait SECONDS"},
     {Verb::Frames, "frames", "N", "frames COUNT"},
     {Verb::WaitFor, "wait-for", "Ts", "wait-for PATH [SECONDS]"},
@@ -141,38 +141,38 @@ std::string ReadNumberArgument(char kind, const std::string& word, std::vector<d
 }
 
 // Checks and sorts `words` (the command's arguments) into `line`; the problem, if any.
-std::string ReadArguments(const VerbSpec& spec, std::span<const std::string> words,
+std::string ReadArguments(const VerbShape& shape, std::span<const std::string> words,
                           ScriptLine& line) {
-    const std::size_t most = spec.arguments.size();
+    const std::size_t most = shape.arguments.size();
     const std::size_t least =
-        static_cast<std::size_t>(std::ranges::count_if(spec.arguments, [](char kind) {
+        static_cast<std::size_t>(std::ranges::count_if(shape.arguments, [](char kind) {
             return std::isupper(static_cast<unsigned char>(kind)) != 0;
         }));
     if (words.size() < least || words.size() > most) {
-        return fmt::format("expected {0}", spec.usage);
+        return fmt::format("expected {0}", shape.usage);
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
         const char kind =
-            static_cast<char>(std::toupper(static_cast<unsigned char>(spec.arguments[i])));
+            static_cast<char>(std::toupper(static_cast<unsigned char>(shape.arguments[i])));
         if (kind == 'T') {
             line.texts.push_back(words[i]);
         } else if (std::string problem = ReadNumberArgument(kind, words[i], line.numbers);
                    !problem.empty()) {
-            return fmt::format("{0} (expected {1})", problem, spec.usage);
+            return fmt::format("{0} (expected {1})", problem, shape.usage);
         }
     }
     return "";
 }
 
-const VerbSpec* FindVerb(std::string_view name) {
-    const auto* found = std::ranges::find(kVerbs, name, &VerbSpec::name);
+const VerbShape* FindVerb(std::string_view name) {
+    const auto* found = std::ranges::find(kVerbs, name, &VerbShape::name);
     return found == std::end(kVerbs) ? nullptr : found;
 }
 
 }  // namespace
 
 std::string_view ToString(Verb verb) {
-    return std::ranges::find(kVerbs, verb, &VerbSpec::verb)->name;
+    return std::ranges::find(kVerbs, verb, &VerbShape::verb)->name;
 }
 
 Script ReadScript(std::string_view text) {
@@ -192,16 +192,16 @@ Script ReadScript(std::string_view text) {
         if (words.words.empty()) {
             continue;
         }
-        const VerbSpec* spec = FindVerb(words.words[0]);
-        if (spec == nullptr) {
+        const VerbShape* shape = FindVerb(words.words[0]);
+        if (shape == nullptr) {
             script.error =
                 ScriptError{number, fmt::format("unknown command \"{0}\"", words.words[0])};
             return script;
         }
-        ScriptLine line{number, spec->verb, {}, {}};
-        if (std::string problem = ReadArguments(*spec, std::span(words.words).subspan(1), line);
+        ScriptLine line{number, shape->verb, {}, {}};
+        if (std::string problem = ReadArguments(*shape, std::span(words.words).subspan(1), line);
             !problem.empty()) {
-            script.error = ScriptError{number, fmt::format("{0}: {1}", spec->name, problem)};
+            script.error = ScriptError{number, fmt::format("{0}: {1}", shape->name, problem)};
             return script;
         }
         script.lines.push_back(std::move(line));
