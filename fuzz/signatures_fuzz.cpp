@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using lasso::backend::Signatures;
 
-// The list as the record reader reads it; nullopt unless it holds only non-empty texts.
+// The file as the record reader reads it.
 struct Listed {
     std::optional<std::vector<std::string>> Signatures;
     static constexpr auto Fields() {
@@ -20,6 +20,7 @@ struct Listed {
     }
 };
 
+// The signatures the file lists; nullopt unless it lists some and only non-empty texts.
 std::optional<std::vector<std::string>> Accepted(std::string_view bytes) {
     Listed listed;
     if (!engine::ReadRecordText(bytes, listed) || !listed.Signatures ||

@@ -35,7 +35,7 @@ run_one() {
   mkdir -p "$corpus"
   cp -r "fuzz/corpus/$name/." "$corpus/"
   if "build/fuzz/fuzz/${name}_fuzz" "$corpus" -max_total_time="$seconds" -timeout=10 \
-       -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-" \
+       -dict=fuzz/json.dict -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-" \
        >"$out/$name.log" 2>&1; then
     echo "ok" >"$out/$name.result"
   else
