@@ -39,7 +39,7 @@ void CheckDecode(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::QuietProcess process;
+    static fuzz::QuietProcess process;  // the scrambling key comes from the process's settings
     quillon::shared::SharedUtils::Settings().ProjectID = kProjectId;
     const std::string_view input = fuzz::Text(data, size);
     CheckDecode(input);
