@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need. Safe to re-run.
+# Installs the Debian packages the build, the tests, the benchmarks and the fuzz targets need.
+# Safe to re-run.
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libglm-dev libcli11-dev libbullet-dev librecast-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
