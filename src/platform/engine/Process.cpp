@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 Process* current = nullptr;
+uint64_t lastSerial = 0;
 
 constexpr const char* kPreferencesFile = "preferences.json";
 constexpr const char* kLogFile = "player.log";
@@ -28,7 +29,7 @@ std::unique_ptr<Clock> MakeClock(const ProcessOptions& options, int targetFrameR
 
 }  // namespace
 
-Process::Process(ProcessOptions options) : options_(std::move(options)) {
+Process::Process(ProcessOptions options) : options_(std::move(options)), serial_(++lastSerial) {
     if (current != nullptr) {
         throw std::logic_error("only one engine::Process may exist at a time");
     }
@@ -70,6 +71,7 @@ Process::~Process() {
     if (!prefs_->Save()) {
         log_.Error(fmt::format("Preferences could not be saved: {0}", prefs_->LastError()));
     }
+    serial_ = 0;  // slots go one by one: every lookup from here on goes through the index
     while (!slots_.empty()) {
         std::unique_ptr<SlotBase> last = std::move(slots_.back());
         slots_.pop_back();

@@ -119,18 +119,30 @@ private:
     std::vector<std::unique_ptr<SlotBase>> slots_;
     std::unordered_map<std::type_index, SlotBase*> slotIndex_;
     bool inFrame_ = false;
+    uint64_t serial_;  // unique to this process among all processes; 0 while its slots go
 };
 
 template <class T>
 T& Process::State() {
-    auto found = slotIndex_.find(std::type_index(typeid(T)));
-    if (found != slotIndex_.end()) {
-        return static_cast<Slot<T>*>(found->second)->value;
+    // The last slot found for T, remembered with the serial of its process: lookups on hot paths
+    // skip the map, and a later process at the same address never reads a stale slot.
+    static uint64_t cachedSerial = 0;
+    static Slot<T>* cached = nullptr;
+    if (cachedSerial == serial_ && serial_ != 0) {
+        return cached->value;
     }
-    auto slot = std::make_unique<Slot<T>>();  // T's constructor may create other slots
-    Slot<T>* raw = slot.get();
-    slots_.push_back(std::move(slot));
-    slotIndex_[std::type_index(typeid(T))] = raw;
+    auto found = slotIndex_.find(std::type_index(typeid(T)));
+    Slot<T>* raw = nullptr;
+    if (found != slotIndex_.end()) {
+        raw = static_cast<Slot<T>*>(found->second);
+    } else {
+        auto slot = std::make_unique<Slot<T>>();  // T's constructor may create other slots
+        raw = slot.get();
+        slots_.push_back(std::move(slot));
+        slotIndex_[std::type_index(typeid(T))] = raw;
+    }
+    cachedSerial = serial_;
+    cached = raw;
     return raw->value;
 }
 

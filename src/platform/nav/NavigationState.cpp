@@ -42,6 +42,18 @@ glm::vec3 ToVec(const float* p) {
     return {p[0], p[1], p[2]};
 }
 
+// Length of the walk from `start` through `count` corners.
+float CornerPathLength(const float* start, const float* corners, int count) {
+    glm::vec3 previous = ToVec(start);
+    float length = 0;
+    for (int i = 0; i < count; ++i) {
+        glm::vec3 corner = ToVec(&corners[i * 3]);
+        length += glm::distance(previous, corner);
+        previous = corner;
+    }
+    return length;
+}
+
 dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) {
     bool avoids = agent.avoidance != NavAvoidance::None;
     dtCrowdAgentParams params{};
@@ -174,21 +186,20 @@ glm::vec3 NavigationState::MoveAlongSurface(const glm::vec3& from, const glm::ve
 }
 
 float NavigationState::PathLength(const dtCrowdAgent& agent) const {
+    // The crowd keeps each agent's next corners; when they reach the end of the path they give its
+    // length without another search.
+    if (agent.ncorners > 0 && (agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END) != 0) {
+        return CornerPathLength(agent.npos, agent.cornerVerts, agent.ncorners);
+    }
     const dtPathCorridor& corridor = agent.corridor;
     std::array<float, kMaxPathCorners * 3> corners{};
     int count = 0;
     query_->findStraightPath(agent.npos, corridor.getTarget(), corridor.getPath(),
                              corridor.getPathCount(), corners.data(), nullptr, nullptr, &count,
                              kMaxPathCorners);
-    glm::vec3 previous = ToVec(agent.npos);
-    float length = 0;
-    for (int i = 0; i < count; ++i) {
-        glm::vec3 corner = ToVec(&corners[static_cast<size_t>(i) * 3]);
-        length += glm::distance(previous, corner);
-        previous = corner;
-    }
+    float length = CornerPathLength(agent.npos, corners.data(), count);
     if (count == kMaxPathCorners) {
-        length += glm::distance(previous, ToVec(corridor.getTarget()));
+        length += glm::distance(ToVec(&corners[(count - 1) * 3]), ToVec(corridor.getTarget()));
     }
     return length;
 }
