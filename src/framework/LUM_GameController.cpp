@@ -20,6 +20,7 @@
 #include "platform/engine/Process.h"
 #include "platform/engine/Time.h"
 #include "platform/services/StoreReview.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
 namespace quillon::lumen {
@@ -259,9 +260,7 @@ void LUM_GameController::BeginLevel() {
 
 void LUM_GameController::BeginSurvivalLevel() {
     EnableReason = false;
-    if (Interface.ObjectiveText && Interface.ObjectiveText->GetGameObject().Parent() != nullptr) {
-        Interface.ObjectiveText->GetGameObject().Parent()->SetActive(false);
-    }
+    HideObjectiveContainer();
     TotalObjectives = RemainingObjectives = static_cast<int32_t>(SurvivalLevel.Objectives.size());
     CompletedObjectives = 0;
     Session().Objectives = TotalObjectives;
@@ -277,6 +276,20 @@ void LUM_GameController::BeginSurvivalLevel() {
         ShowBrief(SurvivalLevel.LevelBrief);
     }
     StartTimer(SurvivalLevel);
+}
+
+void LUM_GameController::HideObjectiveContainer() {
+    if (!Interface.ObjectiveText) {
+        return;
+    }
+    engine::GameObject& label = Interface.ObjectiveText->GetGameObject();
+    engine::GameObject* container = label.Parent();
+    // A label placed straight on the canvas is its own container: the screen stays up.
+    if (container == nullptr || container->GetComponent<engine::Canvas>() != nullptr) {
+        label.SetActive(false);
+    } else {
+        container->SetActive(false);
+    }
 }
 
 void LUM_GameController::RemoveSpawnHolder(const LevelData& level) {

@@ -93,6 +93,9 @@ public:
     void LoadNextLevel();
     void LoadPreviousLevel();
 
+    // The counter label of an animal kind.
+    engine::Ref<engine::Text>& CounterLabel(AnimalKind kind);
+
     // The outcome once the level has ended: GameWin or GameLoose.
     std::optional<GameState> Outcome() const { return outcome_; }
 
@@ -115,6 +118,7 @@ private:
     bool IsProtected(const engine::GameObject& object) const;
     void AnnounceNextObjective();
     void ShowBrief(const std::string& brief);
+    void HideObjectiveContainer();
 
     engine::Routine LevelTimer();
     void TimerTick();
@@ -134,7 +138,6 @@ private:
 
     LevelData& CurrentLevelData();
     LevelData& PlayedLevel();
-    engine::Ref<engine::Text>& CounterLabel(AnimalKind kind);
     bool IsSurvival() const;
 
     engine::RoutineHandle timer_;

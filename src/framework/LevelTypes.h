@@ -92,6 +92,11 @@ struct ObjectivesInfo {
 struct GameOverReason {
     std::string Icon;  // sprite path
     std::string Reason;
+
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("Icon", &GameOverReason::Icon),
+                               engine::Field("Reason", &GameOverReason::Reason));
+    }
 };
 
 // One playable level as laid out in the scene; the catch targets count down during play.
