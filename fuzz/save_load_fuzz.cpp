@@ -71,7 +71,7 @@ void CheckSaveFile(const Files& files, std::string_view bytes) {
 
 void CheckLegacyFile(const Files& files, std::string_view bytes) {
     SaveData expected = SampleRecord();
-    const bool reads = engine::ReadRecordText(bytes, expected).ok;
+    const bool reads = engine::ReadRecordText(bytes, expected, engine::KeyMatch::Exact).ok;
     const SaveData& live = Load(files, files.legacy, bytes);
     fuzz::Check(!fs::exists(files.legacy), "the legacy file is converted or set aside");
     if (reads) {

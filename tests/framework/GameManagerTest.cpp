@@ -22,12 +22,16 @@ using testing::ElementsAre;
 
 namespace {
 
-// Level controller double: records the level-end checks it is asked for.
+// Level controller double: records the level-end checks it is asked for and sets up no level.
 class RecordingController : public quillon::lumen::LUM_GameController {
 public:
     std::vector<int> checks;
     void CheckLevelStatus(int reasonIndex) override { checks.push_back(reasonIndex); }
     void SwitchPlayer(int, bool) override {}
+
+protected:
+    void Awake() override {}
+    void Start() override {}
 };
 
 // A scene controller following the session contract: registers its routine, then initialises.

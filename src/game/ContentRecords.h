@@ -1,0 +1,232 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "framework/GameTypes.h"
+#include "framework/LevelTypes.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Process.h"
+#include "platform/io/Record.h"
+#include "platform/io/ResourceFolder.h"
+
+namespace lasso {
+
+struct Vec3 {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+
+    glm::vec3 ToGlm() const { return {x, y, z}; }
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("x", &Vec3::x), engine::Field("y", &Vec3::y),
+                               engine::Field("z", &Vec3::z));
+    }
+};
+
+// A fence, rock or tree: where it stands, its size in metres and its turn about the vertical.
+struct ObstacleRecord {
+    std::string Kind;
+    Vec3 Position;
+    Vec3 Size{1, 1, 1};
+    float Yaw = 0;  // degrees
+
+    static constexpr auto Fields() {
+        using T = ObstacleRecord;
+        return std::make_tuple(engine::Field("Kind", &T::Kind),
+                               engine::Field("Position", &T::Position),
+                               engine::Field("Size", &T::Size), engine::Field("Yaw", &T::Yaw));
+    }
+};
+
+struct SpawnRecord {
+    int32_t PlayerIndex = 0;  // into the riders, from 0
+    Vec3 Position;
+    float Yaw = 0;
+
+    static constexpr auto Fields() {
+        using T = SpawnRecord;
+        return std::make_tuple(engine::Field("PlayerIndex", &T::PlayerIndex),
+                               engine::Field("Position", &T::Position),
+                               engine::Field("Yaw", &T::Yaw));
+    }
+};
+
+struct AnimalSpawnRecord {
+    std::string Kind;  // a counter's name: "bull", "goat", ...
+    Vec3 Position;
+    float Yaw = 0;
+
+    static constexpr auto Fields() {
+        using T = AnimalSpawnRecord;
+        return std::make_tuple(engine::Field("Kind", &T::Kind),
+                               engine::Field("Position", &T::Position),
+                               engine::Field("Yaw", &T::Yaw));
+    }
+};
+
+struct ObjectiveRecord {
+    std::string Instruction;
+    std::optional<Vec3> Marker;
+
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("Instruction", &ObjectiveRecord::Instruction),
+                               engine::Field("Marker", &ObjectiveRecord::Marker));
+    }
+};
+
+// One level file ("Levels/Level1"): scenery, spawns, objectives, catch targets, time, rewards.
+struct LevelRecord {
+    std::string LevelName;
+    std::string LevelBrief;
+    bool Tutorial = false;
+    Vec3 Ground{100, 1, 100};  // width, thickness, depth
+    std::vector<ObstacleRecord> Obstacles;
+    SpawnRecord PrimaryPlayer;
+    bool EnableSecondaryPlayers = false;
+    std::vector<SpawnRecord> SecondaryPlayers;
+    std::vector<AnimalSpawnRecord> Animals;
+    std::vector<ObjectiveRecord> Objectives;
+    quillon::lumen::CatchTargets Targets;
+    bool EnableTimer = true;
+    int32_t Minutes = 0;
+    int32_t Seconds = 0;
+    bool EnableRewards = true;
+    std::vector<quillon::lumen::RewardData> LevelRewards;
+
+    static constexpr auto Fields() {
+        using T = LevelRecord;
+        return std::make_tuple(
+            engine::Field("LevelName", &T::LevelName), engine::Field("LevelBrief", &T::LevelBrief),
+            engine::Field("Tutorial", &T::Tutorial), engine::Field("Ground", &T::Ground),
+            engine::Field("Obstacles", &T::Obstacles),
+            engine::Field("PrimaryPlayer", &T::PrimaryPlayer),
+            engine::Field("EnableSecondaryPlayers", &T::EnableSecondaryPlayers),
+            engine::Field("SecondaryPlayers", &T::SecondaryPlayers),
+            engine::Field("Animals", &T::Animals), engine::Field("Objectives", &T::Objectives),
+            engine::Field("Targets", &T::Targets), engine::Field("EnableTimer", &T::EnableTimer),
+            engine::Field("Minutes", &T::Minutes), engine::Field("Seconds", &T::Seconds),
+            engine::Field("EnableRewards", &T::EnableRewards),
+            engine::Field("LevelRewards", &T::LevelRewards));
+    }
+};
+
+// The gameplay scene's settings and the level files it plays ("Levels/Levels").
+struct LevelCatalogue {
+    std::vector<std::string> Levels;  // resource paths, level n at n - 1
+    std::string SurvivalLevel;
+    quillon::lumen::Scenes PreviousScene = quillon::lumen::Scenes::MainMenu;
+    quillon::lumen::Scenes NextScene = quillon::lumen::Scenes::GamePlay;
+    bool EnableLoadingScreen = true;
+    bool EnableBriefing = true;
+    bool EnableSurvivalBriefing = true;
+    bool EnableReason = true;
+    std::vector<quillon::lumen::GameOverReason> Reasons;
+    float GameWinDelay = 2;
+    float GameLooseDelay = 2;
+    int32_t RateCounter = 3;
+
+    static constexpr auto Fields() {
+        using T = LevelCatalogue;
+        return std::make_tuple(
+            engine::Field("Levels", &T::Levels), engine::Field("SurvivalLevel", &T::SurvivalLevel),
+            engine::Field("PreviousScene", &T::PreviousScene),
+            engine::Field("NextScene", &T::NextScene),
+            engine::Field("EnableLoadingScreen", &T::EnableLoadingScreen),
+            engine::Field("EnableBriefing", &T::EnableBriefing),
+            engine::Field("EnableSurvivalBriefing", &T::EnableSurvivalBriefing),
+            engine::Field("EnableReason", &T::EnableReason), engine::Field("Reasons", &T::Reasons),
+            engine::Field("GameWinDelay", &T::GameWinDelay),
+            engine::Field("GameLooseDelay", &T::GameLooseDelay),
+            engine::Field("RateCounter", &T::RateCounter));
+    }
+};
+
+// How an animal kind behaves ("Animals/AnimalKinds"); ObjectName is what its objects are called,
+// so the catch counters recognise them.
+struct AnimalKindRecord {
+    std::string Kind;
+    std::string ObjectName;
+    float wanderRadius = 10;
+    float wanderTimer = 5;
+    float walkSpeed = 1.5f;
+    float runSpeed = 5;
+    bool CanAttack = false;
+    bool CanFlee = true;
+    float playerDetectDistance = 10;
+    float attackDistance = 2;
+    float NextAttackWait = 2;
+
+    static constexpr auto Fields() {
+        using T = AnimalKindRecord;
+        return std::make_tuple(
+            engine::Field("Kind", &T::Kind), engine::Field("ObjectName", &T::ObjectName),
+            engine::Field("wanderRadius", &T::wanderRadius),
+            engine::Field("wanderTimer", &T::wanderTimer),
+            engine::Field("walkSpeed", &T::walkSpeed), engine::Field("runSpeed", &T::runSpeed),
+            engine::Field("CanAttack", &T::CanAttack), engine::Field("CanFlee", &T::CanFlee),
+            engine::Field("playerDetectDistance", &T::playerDetectDistance),
+            engine::Field("attackDistance", &T::attackDistance),
+            engine::Field("NextAttackWait", &T::NextAttackWait));
+    }
+};
+
+struct AnimalKindList {
+    std::vector<AnimalKindRecord> Kinds;
+
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("Kinds", &AnimalKindList::Kinds));
+    }
+};
+
+// A selectable rider ("Players/Riders") and how it is unlocked: PurchaseType 0 free,
+// 1 by reaching LevelRequired, 2 for VirtualItemPrice coins.
+struct RiderRecord {
+    std::string PlayerName;
+    std::string PlayerInfo;
+    std::vector<int32_t> Attributes;
+    int32_t PurchaseType = 0;
+    int32_t VirtualItemPrice = 0;
+    int32_t LevelRequired = 0;
+
+    static constexpr auto Fields() {
+        using T = RiderRecord;
+        return std::make_tuple(engine::Field("PlayerName", &T::PlayerName),
+                               engine::Field("PlayerInfo", &T::PlayerInfo),
+                               engine::Field("Attributes", &T::Attributes),
+                               engine::Field("PurchaseType", &T::PurchaseType),
+                               engine::Field("VirtualItemPrice", &T::VirtualItemPrice),
+                               engine::Field("LevelRequired", &T::LevelRequired));
+    }
+};
+
+struct RiderList {
+    std::vector<RiderRecord> Riders;
+
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("Riders", &RiderList::Riders));
+    }
+};
+
+inline constexpr std::string_view kLevelCataloguePath = "Levels/Levels";
+inline constexpr std::string_view kAnimalKindsPath = "Animals/AnimalKinds";
+inline constexpr std::string_view kRidersPath = "Players/Riders";
+
+// A packaged content record; none, with an error line naming it, when it cannot be read.
+template <engine::IsRecord T>
+std::optional<T> LoadContent(std::string_view path) {
+    std::string error;
+    std::optional<T> record = engine::Process::Current().Resources().LoadRecord<T>(path, &error);
+    if (!record) {
+        engine::LogError(error);
+    }
+    return record;
+}
+
+}  // namespace lasso

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "framework/FrameworkTemplates.h"
+#include "framework/GameManager.h"
+#include "framework/LUMSettings.h"
+#include "framework/LUM_GameController.h"
+#include "framework/SaveData.h"
+#include "framework/SoundFixture.h"
+#include "game/ContentRecords.h"
+#include "game/GamePlayScene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/services/StoreReview.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiDriver.h"
+#include "support/TestProcess.h"
+
+using quillon::lumen::GameManager;
+using quillon::lumen::GameMode;
+using quillon::lumen::GameState;
+using quillon::lumen::LUM_GameController;
+using quillon::lumen::SaveData;
+using quillon::lumen::Scenes;
+
+namespace {
+
+class GamePlaySceneTest : public testing_support::TestProcess {
+protected:
+    void SetUp() override {
+        TestProcess::SetUp();
+        quillon::lumen::RegisterFrameworkTemplates();
+        for (const char* name : {"MainMenu", "LoadingScreen"}) {
+            Process().Scenes().Register(name, [] {});
+        }
+        lasso::RegisterGamePlayScene();
+        GameManager::Instance();  // creates the fader, which fades in from black
+        Advance(0.6);
+    }
+
+    // Enters the gameplay scene as the menus leave the session.
+    void Play(int level, Scenes from = Scenes::LevelSelection, int player = 1,
+              GameMode mode = GameMode::LevelMode) {
+        GameManager& session = GameManager::Instance();
+        session.CurrentLevel = level;
+        session.SessionStartScene = from;
+        session.CurrentPlayer = player;
+        session.CurrentGameMode = mode;
+        Process().Scenes().LoadScene("GamePlay");
+        RunFrames(1);
+    }
+
+    LUM_GameController& Controller() {
+        return *engine::FindWithTag("GameController")->GetComponent<LUM_GameController>();
+    }
+    static std::string Text(const std::string& path) {
+        const auto* label = engine::UiDriver::Find<engine::Text>("GamePlay/Canvas/" + path);
+        return label == nullptr ? "<missing " + path + ">" : label->text;
+    }
+    static bool Shown(const std::string& path) {
+        const engine::GameObject* object = engine::FindObject("GamePlay/" + path);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+    static void Click(const std::string& path) {
+        EXPECT_EQ(engine::UiDriver::Click("GamePlay/Canvas/" + path), engine::UiResult::Done)
+            << engine::UiDriver::Describe("GamePlay/Canvas/" + path);
+    }
+    void RunUntilEnded() {
+        for (int frame = 0; frame < 60 * 400 && !Controller().Outcome(); ++frame) {
+            RunFrames(1);
+        }
+        ASSERT_TRUE(Controller().Outcome());
+    }
+    static SaveData& Save() { return *SaveData::Instance(); }
+};
+
+TEST_F(GamePlaySceneTest, LevelStartsWithItsTimeCountersAndBriefAtThePauseTimeScale) {
+    const auto record = lasso::LoadContent<lasso::LevelRecord>("Levels/Level2");
+    ASSERT_TRUE(record);
+    Play(2);
+    EXPECT_EQ(Text("GameTimer/TimerText"),
+              fmt::format("{0:02}:{1:02}", record->Minutes, record->Seconds));
+    for (const auto& rule : quillon::lumen::kCatchRules) {
+        EXPECT_EQ(Text("Counters/" + std::string(rule.kindName) + "Text"),
+                  std::to_string(record->Targets.*rule.target))
+            << rule.kindName;
+    }
+    EXPECT_EQ(Text("ObjectiveText"), record->Objectives[0].Instruction);
+    EXPECT_TRUE(Shown("Canvas/LevelBrief"));
+    EXPECT_EQ(Text("LevelBrief/BriefingText"), record->LevelBrief);
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), quillon::lumen::LUMSettings::GetPauseTimeScale());
+    EXPECT_EQ(GameManager::Instance().CurrentGameState, GameState::GamePaused);
+    EXPECT_EQ(engine::UiDriver::Click("GamePlay/Canvas/PauseButton"), engine::UiResult::Blocked);
+
+    EXPECT_TRUE(Shown("Levels/Level2"));
+    EXPECT_EQ(engine::FindObject("GamePlay/Levels/Level2/PlayerSpawns"), nullptr);
+    const engine::GameObject* rider = engine::FindObject("GamePlay/Players/Dusty");
+    ASSERT_NE(rider, nullptr);
+    EXPECT_TRUE(rider->ActiveSelf());
+    EXPECT_FALSE(engine::FindObject("GamePlay/Players/Rosa")->ActiveSelf());
+    EXPECT_EQ(rider->GetTransform().Position(), record->PrimaryPlayer.Position.ToGlm());
+
+    Advance(5);  // reading the brief takes no time off
+    EXPECT_EQ(Text("GameTimer/TimerText"),
+              fmt::format("{0:02}:{1:02}", record->Minutes, record->Seconds));
+    Click("LevelBrief/PlayButton");
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1.0);
+    EXPECT_EQ(GameManager::Instance().CurrentGameState, GameState::GameResumed);
+    Advance(3);
+    EXPECT_EQ(Controller().LevelTime, record->Minutes * 60 + record->Seconds - 3);
+}
+
+TEST_F(GamePlaySceneTest, TheChosenRiderComesFromPlayerSelectionOtherwiseFromTheLevel) {
+    struct Case {
+        Scenes from;
+        int player;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{Scenes::PlayerSelection, 3, "Hank"}, Case{Scenes::LevelSelection, 3, "Dusty"},
+          Case{Scenes::MainMenu, 2, "Dusty"}}) {
+        SCOPED_TRACE(c.shown);
+        Play(1, c.from, c.player);
+        for (const char* rider : {"Dusty", "Rosa", "Hank"}) {
+            EXPECT_EQ(Shown(std::string("Players/") + rider), std::string(rider) == c.shown)
+                << rider;
+        }
+        EXPECT_EQ(Controller().MainPlayer.Get(),
+                  engine::FindObject(std::string("GamePlay/Players/") + c.shown));
+    }
+}
+
+TEST_F(GamePlaySceneTest, WinningLevelOnePaysUnlocksSavesAndEndsOnce) {
+    Play(1);
+    Click("LevelBrief/PlayButton");
+    GameManager::Instance().ObjectiveComplete();  // the tutorial's last card
+    EXPECT_EQ(Text("ObjectiveText"), "Catch 1 cow with your lasso");
+    EXPECT_FALSE(Shown("Canvas/LevelBrief"));
+    Controller().updateKills("COW 1");
+    EXPECT_EQ(Text("Counters/cowText"), "0");
+    EXPECT_TRUE(Shown("Canvas/CapturedText"));
+    EXPECT_EQ(Controller().Outcome(), GameState::GameWin);
+    EXPECT_EQ(Save().Level, 2);
+    EXPECT_EQ(Save().Coins, 100);  // nearly all the time left: the top band
+    EXPECT_TRUE(Captured().Contains(engine::LogLevel::Info, "Reward # 0-> 100 Coins"));
+
+    Advance(1.9);
+    EXPECT_FALSE(Shown("Canvas/LevelComplete"));
+    Advance(0.2);
+    EXPECT_TRUE(Shown("Canvas/LevelComplete"));
+    Advance(1.6);
+    EXPECT_TRUE(Shown("Canvas/RewardsPanel"));
+    EXPECT_EQ(Text("RewardsPanel/RewardsText0"), "100");
+    EXPECT_EQ(engine::services::StoreReview::Requests(), 1);
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), quillon::lumen::LUMSettings::GetPauseTimeScale());
+
+    // Late reports: a catch, the tutorial, the mount's death, pause and resume.
+    Controller().updateKills("COW 2");
+    GameManager::Instance().ObjectiveComplete();
+    GameManager::Instance().GameLoose(lasso::kMountDownReason);
+    Controller().PauseGame();
+    Controller().ResumeGame();
+    Advance(5);
+    EXPECT_EQ(Controller().Outcome(), GameState::GameWin);
+    EXPECT_EQ(GameManager::Instance().CurrentGameState, GameState::GameWin);
+    EXPECT_EQ(Captured().Count("Reward # 0-> 100 Coins"), 1u);
+    EXPECT_FALSE(Shown("Canvas/LevelFailed"));
+    EXPECT_FALSE(Shown("Canvas/ReasonPanel"));
+    EXPECT_TRUE(Shown("Canvas/LevelComplete"));
+    EXPECT_EQ(Save().Coins, 100);
+    EXPECT_EQ(engine::services::StoreReview::Requests(), 1);
+
+    Relaunch();
+    GameManager::Instance().InitializeGame();
+    EXPECT_EQ(Save().Level, 2);
+    EXPECT_EQ(Save().Coins, 100);
+}
+
+TEST_F(GamePlaySceneTest, RunningOutOfTimeFailsTheLevelWithItsReasonAndNoReward) {
+    Play(2);
+    Click("LevelBrief/PlayButton");
+    RunUntilEnded();
+    EXPECT_EQ(Controller().Outcome(), GameState::GameLoose);
+    EXPECT_EQ(Text("GameTimer/TimerText"), "00:00");
+    EXPECT_FALSE(Shown("Canvas/LevelFailed"));
+    Advance(2.05);
+    EXPECT_TRUE(Shown("Canvas/LevelFailed"));
+    EXPECT_TRUE(Shown("Canvas/ReasonPanel"));
+    EXPECT_EQ(Text("ReasonPanel/ReasonText"), "Time is up !");
+    Advance(10);
+    EXPECT_EQ(Controller().LevelTime, 0);
+    EXPECT_FALSE(Shown("Canvas/RewardsPanel"));
+    EXPECT_FALSE(Shown("Canvas/LevelComplete"));
+    EXPECT_EQ(Save().Level, 1);
+    EXPECT_EQ(Save().Coins, 0);
+}
+
+TEST_F(GamePlaySceneTest, TheMountsDeathLosesTheLevelOnce) {
+    Play(2);
+    Click("LevelBrief/PlayButton");
+    GameManager::Instance().GameLoose(lasso::kMountDownReason);
+    GameManager::Instance().GameLoose(lasso::kMountDownReason);
+    EXPECT_EQ(Captured().Count("Game loose is being called multiple times !"), 1u);
+    for (const char* animal : {"COW 1", "COW 2", "SHEEP 1"}) {  // every target met after all
+        Controller().updateKills(animal);
+    }
+    Advance(4);
+    EXPECT_EQ(Controller().Outcome(), GameState::GameLoose);
+    EXPECT_EQ(Controller().CompletedObjectives, 1);
+    EXPECT_TRUE(Shown("Canvas/LevelFailed"));
+    EXPECT_FALSE(Shown("Canvas/LevelComplete"));
+    EXPECT_EQ(Text("ReasonPanel/ReasonText"), "Your horse is down !");
+    EXPECT_FALSE(Captured().Contains("Reward # 0-> "));
+    EXPECT_EQ(Save().Level, 1);
+}
+
+TEST_F(GamePlaySceneTest, NextGoesThroughTheLoadingScreenToTheNextLevelOnce) {
+    Play(1);
+    Click("LevelBrief/PlayButton");
+    GameManager::Instance().ObjectiveComplete();
+    Controller().updateKills("COW");
+    Advance(4);
+    Click("LevelComplete/NextButton");
+    Controller().LoadNextLevel();  // a second press
+    GameManager& session = GameManager::Instance();
+    EXPECT_EQ(session.CurrentLevel, 2);
+    EXPECT_EQ(session.NextSceneToLoad, Scenes::GamePlay);
+    EXPECT_EQ(session.SessionStartScene, Scenes::LoadingScreen);
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1.0);
+    Advance(0.6);
+    EXPECT_EQ(Process().Scenes().ActiveScene().Name(), "LoadingScreen");
+}
+
+TEST_F(GamePlaySceneTest, LeavingForTheMenuStopsTheMusicSoTheMenuMusicStarts) {
+    auto& sound = sound_test::CreateSoundController();
+    Play(2);
+    Click("LevelBrief/PlayButton");
+    Click("PauseButton");
+    EXPECT_TRUE(Shown("Canvas/PauseScreen"));
+    Click("PauseScreen/HomeButton");
+    Advance(0.6);
+    EXPECT_EQ(Process().Scenes().ActiveScene().Name(), "LoadingScreen");
+    EXPECT_EQ(GameManager::Instance().NextSceneToLoad, Scenes::MainMenu);
+    sound.PlayMusicLoop(quillon::lumen::SoundType::MenusMusic);  // as the menu does
+    ASSERT_TRUE(sound.BGAudioSource->Clip());
+    EXPECT_EQ(*sound.BGAudioSource->Clip(), sound_test::kMenusMusic);
+    EXPECT_TRUE(sound.BGAudioSource->IsPlaying());
+}
+
+TEST_F(GamePlaySceneTest, SurvivingUntilTheTimerRunsOutWins) {
+    const auto survival = lasso::LoadContent<lasso::LevelRecord>("Levels/Survival");
+    ASSERT_TRUE(survival);
+    Play(1, Scenes::MainMenu, 1, GameMode::SurvivalMode);
+    EXPECT_TRUE(Shown("Levels/Survival"));
+    EXPECT_EQ(Text("LevelBrief/BriefingText"), survival->LevelBrief);
+    EXPECT_FALSE(Shown("Canvas/ObjectiveText"));
+    EXPECT_TRUE(Shown("Canvas/PauseButton"));
+    Click("LevelBrief/PlayButton");
+    RunUntilEnded();
+    EXPECT_EQ(Controller().Outcome(), GameState::GameWin);
+    Advance(6);
+    EXPECT_TRUE(Shown("Canvas/LevelComplete"));
+    EXPECT_EQ(Save().Level, 2);
+}
+
+}  // namespace
