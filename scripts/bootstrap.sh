@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libsqlite3-dev libglm-dev
+  libsqlite3-dev libglm-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 
