@@ -20,6 +20,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     // The next line of stdout without its newline; nullopt at end of output or after `seconds`.
     std::optional<std::string> ReadLine(double seconds = 30);
     // Sends a signal (SIGTERM, SIGINT, ...).

@@ -2,12 +2,14 @@
 
 #include <httplib.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -27,6 +29,13 @@ namespace {
 constexpr std::size_t kMaxPayload = 64 * 1024;
 constexpr std::size_t kMaxReviewBytes = 4096;
 constexpr std::size_t kFileChunk = 64 * 1024;
+constexpr int kMaxRequestsPerConnection = 100;
+// What the gate puts before the names of Range and Expect headers: httplib's own range handling
+// (malformed multi-range answers, a regular expression over the value) never runs, nor does its
+// 100 Continue (the gate sends that).
+constexpr const char* kHandledHeaderPrefix = "Lasso-";
+constexpr const char* kRangeHeader = "Lasso-Range";
+constexpr int kSpareDescriptors = 64;  // for the store, the files served, the log
 constexpr const char* kProjects = "projects";
 constexpr const char* kFiles = "files";
 constexpr const char* kReviewsFile = "reviews.sqlite3";
@@ -73,6 +82,10 @@ std::string_view StatusText(int status) {
             return "URI Too Long";
         case 415:
             return "Unsupported Media Type";
+        case 416:
+            return "Range Not Satisfiable";
+        case 429:
+            return "Too Many Requests";
         case 500:
             return "Internal Server Error";
         default:
@@ -100,12 +113,6 @@ void FillErrorBody(const Request&, Response& response) {
     if (response.body.empty()) {
         Reply(response, response.status, std::string(StatusText(response.status)));
     }
-}
-
-// httplib's default adds SO_REUSEPORT, which would let a second back end share the port.
-void ReuseAddressOnly(socket_t socket) {
-    int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 std::size_t CountOf(const Fields& fields, std::string_view key) {
@@ -211,12 +218,12 @@ nlohmann::ordered_json ToJson(const Review& review) {
         {"Review", review.text},     {"CreatedAt", review.createdAt}};
 }
 
-// Serves the stream in chunks from the offset httplib asks for.
-httplib::ContentProvider ChunksOf(std::shared_ptr<std::ifstream> stream) {
-    return [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+// Serves the stream in chunks from the offset httplib asks for, counted from `start`.
+httplib::ContentProvider ChunksOf(std::shared_ptr<std::ifstream> stream, std::uint64_t start) {
+    return [stream, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         std::array<char, kFileChunk> buffer;
         stream->clear();
-        stream->seekg(static_cast<std::streamoff>(offset));
+        stream->seekg(static_cast<std::streamoff>(start + offset));
         stream->read(buffer.data(), static_cast<std::streamsize>(std::min(length, buffer.size())));
         const std::streamsize got = stream->gcount();
         if (got <= 0) {
@@ -226,7 +233,43 @@ httplib::ContentProvider ChunksOf(std::shared_ptr<std::ifstream> stream) {
     };
 }
 
+// A count in the query, at least `least`; `fallback` when absent; nullopt when malformed,
+// repeated or smaller.
+std::optional<std::int64_t> CountValue(const Fields& fields, std::string_view key,
+                                       std::int64_t fallback, std::int64_t least) {
+    if (CountOf(fields, key) == 0) {
+        return fallback;
+    }
+    const std::optional<std::string> text = SingleValue(fields, key);
+    const std::optional<std::int64_t> value = text ? ParseCount(*text) : std::nullopt;
+    if (!value || *value < least) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The connections the descriptor limit leaves room for, at most `wanted`.
+int AffordableConnections(int wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return wanted;
+    }
+    const auto room = static_cast<long long>(limit.rlim_cur) - kSpareDescriptors;
+    return static_cast<int>(std::clamp<long long>(room, 1, wanted));
+}
+
 }  // namespace
+
+// httplib's request processing (parsing, routing, answers) on a stream the gate gives it.
+class HttpCore final : public httplib::Server {
+public:
+    bool ServeOne(httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
+        return process_request(stream, closeConnection, connectionClosed, nullptr);
+    }
+    // httplib's content providers stop once its listening socket reads as closed: the gate owns
+    // the socket, so httplib's copy stays set while the back end runs.
+    void MarkListening(socket_t socket) { svr_sock_ = socket; }
+};
 
 Backend::Backend(Options options) : options_(std::move(options)) {}
 
@@ -246,18 +289,15 @@ std::unique_ptr<Backend> Backend::Create(const Options& options, std::string* er
     }
     std::error_code ec;
     backend->filesFolder_ = fs::weakly_canonical(options.data / kFiles, ec);
+    backend->reviewLimit_ = std::make_unique<ReviewRateLimit>(
+        options.reviewsPerUser, options.reviewsPerAddress, options.reviewWindow);
     if (!options.tlsCert.empty()) {
-        backend->server_ =
-            std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
-    } else {
-        backend->server_ = std::make_unique<httplib::Server>();
-    }
-    if (!backend->server_->is_valid()) {
-        if (error != nullptr) {
-            *error = "the TLS certificate or key cannot be used";
+        backend->tls_ = TlsContext::Load(options.tlsCert, options.tlsKey, error);
+        if (!backend->tls_) {
+            return nullptr;
         }
-        return nullptr;
     }
+    backend->server_ = std::make_unique<HttpCore>();
     backend->ConfigureServer();
     backend->AddRoutes();
     return backend;
@@ -266,15 +306,33 @@ std::unique_ptr<Backend> Backend::Create(const Options& options, std::string* er
 void Backend::ConfigureServer() {
     httplib::Server& server = *server_;
     server.set_payload_max_length(kMaxPayload);
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(30, 0);
-    // An idle kept-alive connection holds up a stop until this runs out.
-    server.set_keep_alive_timeout(1);
-    server.set_socket_options(ReuseAddressOnly);
+    // What the Keep-Alive header of an answer says; the gate keeps to it.
+    server.set_keep_alive_timeout(
+        static_cast<time_t>(std::max(1.0, std::floor(options_.keepAliveTimeout))));
+    server.set_keep_alive_max_count(kMaxRequestsPerConnection);
     if (!options_.quiet) {
         server.set_logger(LogRequest);
     }
     server.set_error_handler(FillErrorBody);
+
+    GateSettings gate;
+    gate.requestDeadline = options_.requestDeadline;
+    gate.keepAliveTimeout = options_.keepAliveTimeout;
+    gate.connectionsPerAddress = options_.connectionsPerAddress;
+    gate.maxConnections = AffordableConnections(options_.maxConnections);
+    gate.workers = options_.workers;
+    gate.maxRequestsPerConnection = kMaxRequestsPerConnection;
+    gate.head.maxHeaderCount = static_cast<std::size_t>(options_.maxHeaderCount);
+    gate.head.maxHeadBytes = options_.maxHeaderBytes;
+    gate.maxBodyBytes = kMaxPayload;
+    gate.handledHeaderPrefix = kHandledHeaderPrefix;
+    gate.quiet = options_.quiet;
+    gate_ = std::make_unique<RequestGate>(
+        gate,
+        [this](httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
+            return server_->ServeOne(stream, closeConnection, connectionClosed);
+        },
+        tls_ ? tls_->Get() : nullptr);
 }
 
 void Backend::AddRoutes() {
@@ -320,6 +378,14 @@ void Backend::AddReview(const Request& request, Response& response) {
     if (!review) {
         return;
     }
+    double retryAfter = 0;
+    if (!reviewLimit_->Admit(review->userId, request.remote_addr, ReviewRateLimit::Clock::now(),
+                             &retryAfter)) {
+        const auto seconds = static_cast<long long>(std::max(1.0, std::ceil(retryAfter)));
+        response.set_header("Retry-After", std::to_string(seconds));
+        return Reply(response, 429,
+                     fmt::format("Too many reviews: try again in {0} seconds", seconds));
+    }
     std::string error;
     const std::optional<std::int64_t> id = reviews_->Add(*review, &error);
     if (!id) {
@@ -339,16 +405,32 @@ void Backend::ListReviews(const Request& request, Response& response) {
     if (CountOf(*fields, "platform") > 0 && (!platform || !IsPlatform(*platform))) {
         return Reply(response, 400, kBadPlatform);
     }
+    const std::optional<std::int64_t> after = CountValue(*fields, "after", 0, 0);
+    if (!after) {
+        return Reply(response, 400, "after must be one review id in decimal digits");
+    }
+    const std::optional<std::int64_t> limit = CountValue(*fields, "limit", options_.pageSize, 1);
+    if (!limit) {
+        return Reply(response, 400, "limit must be one whole number of at least 1");
+    }
+    const std::int64_t pageSize = std::min<std::int64_t>(*limit, options_.pageSize);
     std::string error;
-    const auto reviews = reviews_->List(*pid, platform, &error);
+    // One more than the page: whether another page follows.
+    auto reviews = reviews_->List(*pid, platform, *after, pageSize + 1, &error);
     if (!reviews) {
         return ReplyInternalError(response, error, "The reviews could not be read");
+    }
+    const bool more = static_cast<std::int64_t>(reviews->size()) > pageSize;
+    if (more) {
+        reviews->pop_back();
     }
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Review& review : *reviews) {
         list.push_back(ToJson(review));
     }
-    ReplyJson(response, {{"Reviews", list}});
+    ReplyJson(response, {{"Reviews", list},
+                         {"NextAfter", more ? nlohmann::ordered_json(reviews->back().id)
+                                            : nlohmann::ordered_json(nullptr)}});
 }
 
 void Backend::GetFile(const Request& request, Response& response) {
@@ -368,19 +450,39 @@ void Backend::GetFile(const Request& request, Response& response) {
     if (ec || !*stream) {
         return Reply(response, 404, "No such file");
     }
-    response.set_content_provider(static_cast<std::size_t>(size), ContentTypeOf(file),
-                                  ChunksOf(std::move(stream)));
+    response.set_header("Accept-Ranges", "bytes");
+    const ByteRange range = request.get_header_value_count(kRangeHeader) == 1
+                                ? ResolveRange(request.get_header_value(kRangeHeader), size)
+                                : ByteRange{};
+    const std::string type = ContentTypeOf(file);
+    switch (range.kind) {
+        case ByteRange::Kind::Unsatisfiable:
+            response.set_header("Content-Range", fmt::format("bytes */{0}", size));
+            return Reply(response, 416, "Range Not Satisfiable");
+        case ByteRange::Kind::Part:
+            response.status = 206;
+            response.set_header("Content-Range", fmt::format("bytes {0}-{1}/{2}", range.first,
+                                                             range.first + range.length - 1, size));
+            return response.set_content_provider(static_cast<std::size_t>(range.length), type,
+                                                 ChunksOf(std::move(stream), range.first));
+        case ByteRange::Kind::Whole:
+            break;
+    }
+    if (size == 0) {  // a provider of no bytes would be sent without a length
+        return response.set_content(std::string(), type);
+    }
+    response.set_content_provider(static_cast<std::size_t>(size), type,
+                                  ChunksOf(std::move(stream), 0));
 }
 
 int Backend::Bind() {
-    if (options_.port == 0) {
-        port_ = server_->bind_to_any_port(options_.bind);
-    } else {
-        port_ = server_->bind_to_port(options_.bind, options_.port) ? options_.port : -1;
-    }
+    std::string error;
+    port_ = gate_->Listen(options_.bind, options_.port, &error);
     if (port_ <= 0) {
         port_ = -1;
+        return port_;
     }
+    server_->MarkListening(gate_->ListeningSocket());
     return port_;
 }
 
@@ -391,22 +493,11 @@ std::string Backend::Address() const {
 }
 
 bool Backend::Serve() {
-    serving_ = true;
-    bool ok = true;
-    if (!stopRequested_) {
-        ok = server_->listen_after_bind();
-    }
-    serving_ = false;
-    return ok || stopRequested_;
+    return gate_->Run();
 }
 
 void Backend::Stop() {
-    stopRequested_ = true;
-    // httplib's stop() does nothing until the server runs: wait for Serve() to get there.
-    while (serving_ && !server_->is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    server_->stop();
+    gate_->Stop();
 }
 
 }  // namespace lasso::backend

@@ -168,6 +168,60 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+std::optional<std::int64_t> ParseCount(std::string_view text) {
+    if (text.empty() || text.size() > 18) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+ByteRange ResolveRange(std::string_view header, std::uint64_t size) {
+    using Kind = ByteRange::Kind;
+    const std::string_view text = engine::Trim(header);
+    constexpr std::string_view kUnit = "bytes=";
+    if (text.size() < kUnit.size() ||
+        !engine::EqualsIgnoringAsciiCase(text.substr(0, kUnit.size()), kUnit)) {
+        return {};
+    }
+    const std::string_view spec = engine::Trim(text.substr(kUnit.size()));
+    const std::size_t dash = spec.find('-');
+    if (spec.find(',') != std::string_view::npos || dash == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view firstText = engine::Trim(spec.substr(0, dash));
+    const std::string_view lastText = engine::Trim(spec.substr(dash + 1));
+    const std::optional<std::int64_t> first =
+        firstText.empty() ? std::nullopt : ParseCount(firstText);
+    const std::optional<std::int64_t> last = lastText.empty() ? std::nullopt : ParseCount(lastText);
+    if ((!firstText.empty() && !first) || (!lastText.empty() && !last) || (!first && !last)) {
+        return {};
+    }
+    if (!first) {  // the last *last bytes
+        const auto suffix = static_cast<std::uint64_t>(*last);
+        if (suffix == 0 || size == 0) {
+            return {Kind::Unsatisfiable};
+        }
+        const std::uint64_t length = std::min(suffix, size);
+        return {Kind::Part, size - length, length};
+    }
+    const auto start = static_cast<std::uint64_t>(*first);
+    if (last && static_cast<std::uint64_t>(*last) < start) {
+        return {};  // not a valid range: ignored
+    }
+    if (start >= size) {
+        return {Kind::Unsatisfiable};
+    }
+    const std::uint64_t end = last ? std::min<std::uint64_t>(*last, size - 1) : size - 1;
+    return {Kind::Part, start, end - start + 1};
+}
+
 bool IsSafeFileName(std::string_view name) {
     return !name.empty() && name.size() <= 255 && name.front() != '.' &&
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&

@@ -47,6 +47,21 @@ bool IsUtf8(std::string_view text);
 // NUL or "..".
 bool IsSafeFileName(std::string_view name);
 
+// A whole number of 1 to 18 decimal digits (a review id, a page size).
+std::optional<std::int64_t> ParseCount(std::string_view text);
+
+// What a Range header asks of a file of `size` bytes. One range ("bytes=FIRST-LAST",
+// "bytes=FIRST-", "bytes=-SUFFIX") is a part, clipped to the file, or unsatisfiable when it starts
+// past the end (or the suffix is empty). Several ranges, another unit or a malformed value ask for
+// the whole file: the header is ignored, as HTTP allows.
+struct ByteRange {
+    enum class Kind { Whole, Part, Unsatisfiable };
+    Kind kind = Kind::Whole;
+    std::uint64_t first = 0;
+    std::uint64_t length = 0;
+};
+ByteRange ResolveRange(std::string_view header, std::uint64_t size);
+
 // The media type served for a file, by its extension.
 std::string ContentTypeOf(const std::filesystem::path& file);
 

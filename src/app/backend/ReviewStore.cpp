@@ -76,9 +76,12 @@ std::unique_ptr<ReviewStore> ReviewStore::Open(const std::filesystem::path& file
         Fail(error, what, store->db_);
         return nullptr;
     }
-    const std::string listProject = std::string(kColumns) + "WHERE project_id = ?1 ORDER BY id;";
-    const std::string listPlatform =
-        std::string(kColumns) + "WHERE project_id = ?1 AND platform = ?2 ORDER BY id;";
+    // Parameters: ?1 project, ?2 platform, ?3 the id after which the page starts, ?4 its size.
+    const std::string listProject =
+        std::string(kColumns) + "WHERE project_id = ?1 AND id > ?3 ORDER BY id LIMIT ?4;";
+    const std::string listPlatform = std::string(kColumns) +
+                                     "WHERE project_id = ?1 AND platform = ?2 AND id > ?3 "
+                                     "ORDER BY id LIMIT ?4;";
     if (sqlite3_prepare_v2(store->db_, kInsert, -1, &store->insert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(store->db_, listProject.c_str(), -1, &store->listProject_, nullptr) !=
             SQLITE_OK ||
@@ -119,6 +122,7 @@ std::optional<std::int64_t> ReviewStore::Add(const Review& review, std::string* 
 
 std::optional<std::vector<Review>> ReviewStore::List(std::int64_t projectId,
                                                      const std::optional<std::string>& platform,
+                                                     std::int64_t afterId, std::int64_t limit,
                                                      std::string* error) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* statement = platform ? listPlatform_ : listProject_;
@@ -128,6 +132,8 @@ std::optional<std::vector<Review>> ReviewStore::List(std::int64_t projectId,
     if (platform) {
         BindText(statement, 2, *platform);
     }
+    sqlite3_bind_int64(statement, 3, afterId);
+    sqlite3_bind_int64(statement, 4, limit);
     std::vector<Review> reviews;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {

@@ -36,9 +36,11 @@ public:
 
     // Stores the review (its id is ignored; an empty createdAt becomes now) and answers its id.
     std::optional<std::int64_t> Add(const Review& review, std::string* error);
-    // The project's reviews in the order they were stored; only one platform's when given.
+    // The project's reviews in the order they were stored, only one platform's when given: at
+    // most `limit` of them, those whose id is above `afterId`.
     std::optional<std::vector<Review>> List(std::int64_t projectId,
                                             const std::optional<std::string>& platform,
+                                            std::int64_t afterId, std::int64_t limit,
                                             std::string* error);
 
     static std::string NowUtc();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPollMilliseconds = 250;              // upper bound of one wait inside a transfer
 constexpr std::size_t kErrorBodyLimit = 64 * 1024;  // error answers of file downloads
+constexpr std::size_t kHeaderLimit = 64 * 1024;     // the headers of one answer
 
 using StatusPhrase = std::pair<long, std::string_view>;
 
@@ -134,10 +137,11 @@ long Milliseconds(double seconds) {
 }
 
 // Where an answer's body goes: memory (Get, PostForm, and the error answers of GetFile, up to
-// kErrorBodyLimit) or the download file of GetFile.
+// kErrorBodyLimit) or the download file of GetFile. The body of a successful answer may have
+// `limit` bytes: past them Write() fails, and Failed() and Error() say so.
 class ResponseBody {
 public:
-    explicit ResponseBody(const Job& job) {
+    explicit ResponseBody(const Job& job) : limit_(job.bodyLimit) {
         if (job.method == WebRequest::Method::GetFile) {
             download_.emplace(job.file);
         }
@@ -145,16 +149,28 @@ public:
 
     bool Write(std::string_view bytes, long status) {
         if (download_ && status < 400) {
+            if (!Admit(fileBytes_, bytes.size())) {
+                return false;
+            }
+            fileBytes_ += bytes.size();
             return download_->Write(bytes);
         }
-        const std::size_t limit = download_ ? kErrorBodyLimit : std::string::npos;
-        text_.append(bytes.substr(0, limit - std::min(limit, text_.size())));
+        if (download_) {  // an error answer of a download: its start is enough
+            text_.append(
+                bytes.substr(0, kErrorBodyLimit - std::min(kErrorBodyLimit, text_.size())));
+            return true;
+        }
+        if (!Admit(text_.size(), bytes.size())) {
+            return false;
+        }
+        text_.append(bytes);
         return true;
     }
 
     // Forgets what was received so far (before a redirect is followed).
     void Reset() {
         text_.clear();
+        fileBytes_ = 0;
         if (download_) {
             download_->Reset();
         }
@@ -164,13 +180,33 @@ public:
     bool Commit() { return !download_ || download_->Commit(); }
 
     std::string& Text() { return text_; }
-    bool Failed() const { return download_ && download_->Failed(); }
-    // What failed in storing a download; empty while nothing did.
-    const std::string& Error() const { return download_ ? download_->Error() : kNoError; }
+    std::uint64_t Limit() const { return limit_; }
+    bool Failed() const { return overLimit_ || (download_ && download_->Failed()); }
+    // What failed in storing the body; empty while nothing did.
+    const std::string& Error() const {
+        if (overLimit_) {
+            return limitError_;
+        }
+        return download_ ? download_->Error() : kNoError;
+    }
 
 private:
     static inline const std::string kNoError;
 
+    // Whether `more` bytes fit after the `kept` ones; marks the body as too large if not.
+    bool Admit(std::uint64_t kept, std::uint64_t more) {
+        if (more > limit_ || kept > limit_ - more) {
+            overLimit_ = true;
+            limitError_ = BodyLimitError(limit_);
+            return false;
+        }
+        return true;
+    }
+
+    std::uint64_t limit_;
+    std::uint64_t fileBytes_ = 0;
+    bool overLimit_ = false;
+    std::string limitError_;
     std::optional<DownloadBody> download_;
     std::string text_;
 };
@@ -186,18 +222,32 @@ Outcome Failure(WebRequestResult result, std::string error) {
 
 // What the callbacks of one HTTP exchange work on; kept across the exchanges of a request.
 struct Exchange {
-    Exchange(Job& j, const std::atomic<bool>& s, ResponseBody& b) : job(j), stopping(s), body(b) {}
+    Exchange(Job& j, const std::atomic<bool>& s, ResponseBody& b, Clock::time_point d)
+        : job(j), stopping(s), body(b), deadline(d) {}
     Job& job;
     const std::atomic<bool>& stopping;
     ResponseBody& body;
-    CURL* easy = nullptr;  // while an exchange runs
+    const Clock::time_point deadline;  // of the whole request, redirects included
+    CURL* easy = nullptr;              // while an exchange runs
     std::string statusLine;
     WebFields headers;
+    std::size_t headerBytes = 0;  // of the current exchange, interim answers included
+    bool headersTooLarge = false;
+    bool timedOut = false;
+
     bool Aborting() const { return job.aborted.load() || stopping.load(); }
+    // True, and remembered, once the request's deadline has passed.
+    bool PastDeadline() {
+        timedOut = timedOut || Clock::now() >= deadline;
+        return timedOut;
+    }
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& exchange = *static_cast<Exchange*>(user);
+    if (exchange.PastDeadline()) {
+        return 0;
+    }
     long status = 0;
     curl_easy_getinfo(exchange.easy, CURLINFO_RESPONSE_CODE, &status);
     return exchange.body.Write(std::string_view(data, size * count), status) ? size * count : 0;
@@ -205,6 +255,14 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& exchange = *static_cast<Exchange*>(user);
+    exchange.headerBytes += size * count;
+    if (exchange.headerBytes > kHeaderLimit) {
+        exchange.headersTooLarge = true;
+        return 0;
+    }
+    if (exchange.PastDeadline()) {
+        return 0;
+    }
     const std::string_view line = Trim(std::string_view(data, size * count));
     if (line.starts_with("HTTP/")) {  // a new answer (after 100 Continue, say)
         exchange.statusLine = std::string(line);
@@ -217,7 +275,8 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Exchange*>(user)->Aborting() ? 1 : 0;
+    auto& exchange = *static_cast<Exchange*>(user);
+    return exchange.Aborting() || exchange.PastDeadline() ? 1 : 0;
 }
 
 // Where one exchange goes: the URL, and whether the request headers go with it.
@@ -272,6 +331,10 @@ void SetConnectionOptions(CURL* easy, const Job& job, const std::string& url,
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      std::min(Milliseconds(job.connectTimeout), Milliseconds(remainingSeconds)));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(remainingSeconds));
+    // An announced length past the body limit fails before the body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::uint64_t>(
+                         job.bodyLimit, std::numeric_limits<curl_off_t>::max())));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!job.caBundle.empty()) {
@@ -315,8 +378,8 @@ std::optional<CURLcode> DoneCode(CURLM* multi, CURL* easy) {
     return code;
 }
 
-// Drives `easy` on `multi` until it is done or the exchange is aborted.
-ExchangeResult Drive(CURLM* multi, CURL* easy, const Exchange& exchange) {
+// Drives `easy` on `multi` until it is done, the exchange is aborted or its deadline passes.
+ExchangeResult Drive(CURLM* multi, CURL* easy, Exchange& exchange) {
     if (const CURLMcode added = curl_multi_add_handle(multi, easy); added != CURLM_OK) {
         return MultiFailure(added);
     }
@@ -331,7 +394,7 @@ ExchangeResult Drive(CURLM* multi, CURL* easy, const Exchange& exchange) {
             out.code = *code;
             break;
         }
-        if (exchange.Aborting()) {
+        if (exchange.Aborting() || exchange.PastDeadline()) {
             out.code = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
@@ -369,6 +432,7 @@ ExchangeResult Perform(Exchange& exchange, CURLM* multi, const Hop& hop, double 
         return SetupFailure("curl_easy_init failed");
     }
     exchange.easy = easy.get();
+    exchange.headerBytes = 0;
     SetConnectionOptions(easy.get(), exchange.job, hop.url, remainingSeconds);
     SetCallbacks(easy.get(), exchange, errorBuffer);
     SetRequest(easy.get(), exchange.job, headers.get());
@@ -387,10 +451,26 @@ void RecordAnswer(Job& job, const Exchange& exchange, const ExchangeResult& resu
     job.text = exchange.body.Text();
 }
 
+std::string TimeoutText(const Job& job) {
+    return fmt::format("Operation timed out after {0} milliseconds", Milliseconds(job.timeout));
+}
+
 // The failure that ends the request when the exchange did not complete.
 std::optional<Outcome> TransferFailure(const Exchange& exchange, const ExchangeResult& result) {
+    if (result.code == CURLE_FILESIZE_EXCEEDED) {  // the announced length is past the limit
+        return Failure(WebRequestResult::DataProcessingError,
+                       BodyLimitError(exchange.body.Limit()));
+    }
     if (exchange.body.Failed()) {
         return Failure(WebRequestResult::DataProcessingError, exchange.body.Error());
+    }
+    if (exchange.headersTooLarge) {
+        return Failure(WebRequestResult::DataProcessingError,
+                       fmt::format("The answer's headers are larger than the limit of {0} bytes",
+                                   kHeaderLimit));
+    }
+    if (exchange.timedOut) {
+        return Failure(WebRequestResult::ConnectionError, TimeoutText(exchange.job));
     }
     if (result.code == CURLE_ABORTED_BY_CALLBACK || exchange.Aborting()) {
         return Failure(WebRequestResult::ConnectionError, kRequestAborted);
@@ -450,17 +530,16 @@ Outcome Run(Job& job, CURLM* multi, const std::atomic<bool>& stopping) {
         return Failure(WebRequestResult::DataProcessingError, job.invalid);
     }
     ResponseBody body(job);
-    Exchange exchange(job, stopping, body);
-    const auto deadline = Clock::now() + std::chrono::duration<double>(job.timeout);
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(job.timeout));
+    Exchange exchange(job, stopping, body, deadline);
     const std::string origin = Origin(job.url);
     const bool follows = job.method != WebRequest::Method::PostForm && job.redirectLimit > 0;
     Hop hop{job.url};
     for (int redirects = 0;; ++redirects) {
         const double remaining = std::chrono::duration<double>(deadline - Clock::now()).count();
         if (remaining <= 0) {
-            return Failure(WebRequestResult::ConnectionError,
-                           fmt::format("Operation timed out after {0} milliseconds",
-                                       Milliseconds(job.timeout)));
+            return Failure(WebRequestResult::ConnectionError, TimeoutText(job));
         }
         body.Reset();
         const ExchangeResult result = Perform(exchange, multi, hop, remaining);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -28,7 +29,8 @@ struct WebRequest::Job {
     double timeout = 30;
     std::filesystem::path caBundle;
     int redirectLimit = 5;
-    std::string invalid;  // a configuration problem found at Send()
+    std::uint64_t bodyLimit = 4 * 1024 * 1024;  // body bytes kept in memory or in the file
+    std::string invalid;                        // a configuration problem found at Send()
 
     std::atomic<bool> aborted{false};
 

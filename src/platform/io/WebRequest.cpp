@@ -53,6 +53,10 @@ std::string ConfigurationProblem(WebRequest::Method method, const fs::path& file
 
 }  // namespace
 
+std::string BodyLimitError(std::uint64_t limitBytes) {
+    return fmt::format("The answer is larger than the limit of {0} bytes", limitBytes);
+}
+
 std::string EscapeURL(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -157,6 +161,12 @@ void WebRequest::SetRedirectLimit(int limit) {
     }
 }
 
+void WebRequest::SetBodyLimit(std::uint64_t bytes) {
+    if (!sent_ && bytes > 0) {
+        bodyLimit_ = bytes;
+    }
+}
+
 void WebRequest::Send() {
     if (sent_) {
         return;
@@ -179,6 +189,8 @@ void WebRequest::Send() {
     job.connectTimeout = connectTimeout_.value_or(defaults.connectTimeoutSeconds);
     job.timeout = timeout_.value_or(defaults.timeoutSeconds);
     job.caBundle = caBundle_.value_or(defaults.caBundle);
+    job.bodyLimit = bodyLimit_.value_or(method_ == Method::GetFile ? defaults.fileLimitBytes
+                                                                   : defaults.bodyLimitBytes);
     SubmitToWebWorkers(job_);
 }
 
@@ -243,6 +255,16 @@ void WebRequest::SetDefaultTimeouts(double connectSeconds, double totalSeconds) 
     }
     if (totalSeconds > 0) {
         defaults.timeoutSeconds = totalSeconds;
+    }
+}
+
+void WebRequest::SetDefaultBodyLimits(std::uint64_t memoryBytes, std::uint64_t fileBytes) {
+    WebRequestDefaults& defaults = Defaults();
+    if (memoryBytes > 0) {
+        defaults.bodyLimitBytes = memoryBytes;
+    }
+    if (fileBytes > 0) {
+        defaults.fileLimitBytes = fileBytes;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,7 +31,8 @@ enum class WebRequestResult {
     Success,              // the transfer completed with an HTTP status below 400
     ConnectionError,      // no answer: refused, unresolved, TLS failure, timeout, aborted
     ProtocolError,        // the server answered with an HTTP status of 400 or more
-    DataProcessingError,  // the answer could not be processed (e.g. the file cannot be written)
+    DataProcessingError,  // the answer could not be processed (the file cannot be written, the
+                          // body or the headers pass their limit)
 };
 
 // Ordered key-value pairs: query keys or form fields, sent in this order.
@@ -52,7 +54,14 @@ struct WebRequestDefaults {
     double connectTimeoutSeconds = 10;
     double timeoutSeconds = 30;      // whole transfer, redirects included
     std::filesystem::path caBundle;  // empty: the system's certificate store
+    // The most body bytes an answer may have: kept in memory (Get, PostForm; the project
+    // document is a few kilobytes), or written into the file (GetFile; campaign videos).
+    std::uint64_t bodyLimitBytes = 4 * 1024 * 1024;
+    std::uint64_t fileLimitBytes = 256 * 1024 * 1024;
 };
+
+// The error text of an answer whose body goes past its limit (a data-processing error).
+std::string BodyLimitError(std::uint64_t limitBytes);
 
 class WebRequest {
 public:
@@ -82,6 +91,10 @@ public:
     // Request headers are only sent to the origin (scheme, host, port) of the original URL, and a
     // redirect from https to http is refused.
     void SetRedirectLimit(int limit);
+    // The most body bytes the answer may have (in memory, or in the file for GetFile); past it
+    // the transfer stops as a data-processing error naming the limit (BodyLimitError). Values of
+    // 0 are ignored. Unset: the process default for the method.
+    void SetBodyLimit(std::uint64_t bytes);
 
     // Queues the request on the current process's web workers and returns at once. Once only;
     // without a running engine::Process the request completes at once as a connection error.
@@ -117,6 +130,8 @@ public:
     static WebRequestDefaults& Defaults();
     static void SetDefaultCaBundle(std::filesystem::path file);
     static void SetDefaultTimeouts(double connectSeconds, double totalSeconds);
+    // Values of 0 leave that default as it is.
+    static void SetDefaultBodyLimits(std::uint64_t memoryBytes, std::uint64_t fileBytes);
 
     struct Job;  // the part shared with the worker (WebJob.h)
 
@@ -132,6 +147,7 @@ private:
     std::optional<double> timeout_;
     std::optional<std::filesystem::path> caBundle_;
     int redirectLimit_ = 5;
+    std::optional<std::uint64_t> bodyLimit_;
     bool sent_ = false;
     std::shared_ptr<Job> job_;
 };

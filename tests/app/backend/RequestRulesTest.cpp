@@ -101,6 +101,52 @@ TEST(BackendRules, FileNamesStayInTheFolder) {
     EXPECT_EQ(ContentTypeOf("x/data.bin"), "application/octet-stream");
 }
 
+TEST(BackendRules, ASingleByteRangeIsAPartAndAnythingElseTheWholeFile) {
+    using Kind = ByteRange::Kind;
+    struct Case {
+        std::string header;
+        std::uint64_t size;
+        Kind kind;
+        std::uint64_t first = 0;
+        std::uint64_t length = 0;
+    };
+    const std::vector<Case> cases = {
+        {"bytes=0-99", 100000, Kind::Part, 0, 100},
+        {"bytes=99990-", 100000, Kind::Part, 99990, 10},
+        {"bytes=99990-200000", 100000, Kind::Part, 99990, 10},
+        {"bytes=-10", 100000, Kind::Part, 99990, 10},
+        {"bytes=-200000", 100000, Kind::Part, 0, 100000},
+        {" Bytes=5-9 ", 100000, Kind::Part, 5, 5},
+        {"bytes=0-0", 1, Kind::Part, 0, 1},
+        {"bytes=100000-", 100000, Kind::Unsatisfiable},
+        {"bytes=100000-100001", 100000, Kind::Unsatisfiable},
+        {"bytes=-0", 100000, Kind::Unsatisfiable},
+        {"bytes=0-", 0, Kind::Unsatisfiable},
+        {"bytes=0-99, 200-299", 100000, Kind::Whole},
+        {"bytes=0-99,0-99", 100000, Kind::Whole},
+        {"bytes=9-3", 100000, Kind::Whole},
+        {"bytes=-", 100000, Kind::Whole},
+        {"bytes=abc", 100000, Kind::Whole},
+        {"bytes=1-2-3", 100000, Kind::Whole},
+        {"bytes=99999999999999999999-", 100000, Kind::Whole},
+        {"items=0-5", 100000, Kind::Whole},
+        {"", 100000, Kind::Whole},
+    };
+    for (const Case& c : cases) {
+        const ByteRange range = ResolveRange(c.header, c.size);
+        EXPECT_EQ(range.kind, c.kind) << c.header;
+        if (c.kind == Kind::Part) {
+            EXPECT_EQ(range.first, c.first) << c.header;
+            EXPECT_EQ(range.length, c.length) << c.header;
+        }
+    }
+    EXPECT_EQ(ParseCount("0"), 0);
+    EXPECT_EQ(ParseCount("123456789012345678"), 123456789012345678);
+    EXPECT_EQ(ParseCount("1234567890123456789"), std::nullopt);
+    EXPECT_EQ(ParseCount("-1"), std::nullopt);
+    EXPECT_EQ(ParseCount(""), std::nullopt);
+}
+
 TEST(BackendOptions, ParsesEveryFlag) {
     const ParsedArguments parsed =
         ParseArguments({"--port", "0", "--bind=0.0.0.0", "--data", "/srv/data", "--signatures",
@@ -123,23 +169,87 @@ TEST(BackendOptions, ParsesEveryFlag) {
 }
 
 TEST(BackendOptions, RefusesBadFlagsWithOneLine) {
+    // CLI11's messages, each naming what is wrong.
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--bogus"}, "unknown flag --bogus"},
-        {{"serve"}, "unexpected argument serve"},
-        {{"--port"}, "--port needs a value"},
-        {{"--port", "http"}, "--port must be a number from 0 to 65535, not \"http\""},
-        {{"--port", "65536"}, "--port must be a number from 0 to 65535, not \"65536\""},
-        {{"--port=-1"}, "--port must be a number from 0 to 65535, not \"-1\""},
-        {{"--data="}, "--data needs a value"},
-        {{"--tls-cert", "c.pem"}, "--tls-cert and --tls-key go together"},
-        {{"--quiet=yes"}, "--quiet takes no value"},
+        {{"--bogus"}, "The following argument was not expected: --bogus"},
+        {{"serve"}, "The following argument was not expected: serve"},
+        {{"--port"}, "--port: 1 required N missing"},
+        {{"--port", "http"}, "--port: Value http not in range 0 to 65535"},
+        {{"--port", "65536"}, "--port: Value 65536 not in range 0 to 65535"},
+        {{"--port=-1"}, "--port: Value -1 not in range 0 to 65535"},
+        {{"--data="}, "--data: 1 required DIR missing"},
+        {{"--data", ""}, "--data needs a value"},
+        {{"--bind", ""}, "--bind needs a value"},
+        {{"--tls-cert", "c.pem"}, "--tls-cert requires --tls-key"},
+        {{"--tls-key", "k.pem"}, "--tls-key requires --tls-cert"},
+        {{"--quiet=yes"}, "quiet was given a disallowed flag override"},
+        {{"--request-deadline", "0"}, "--request-deadline: Value 0 not in range"},
+        {{"--workers", "many"}, "--workers: Value many not in range 1 to 1024"},
+        {{"--connections-per-address", "0"}, "--connections-per-address: Value 0 not in range"},
+        {{"--max-header-bytes", "10"}, "--max-header-bytes: Value 10 not in range 256"},
+        {{"--page-size", "-3"}, "--page-size"},
     };
     for (const auto& [arguments, error] : cases) {
         const ParsedArguments parsed = ParseArguments(arguments);
         EXPECT_FALSE(parsed.options) << error;
-        EXPECT_EQ(parsed.error, error);
+        EXPECT_THAT(parsed.error, testing::StartsWith(error));
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(BackendOptions, TheLimitsAreOptionsWithDefaults) {
+    const ParsedArguments parsed = ParseArguments({"--request-deadline",
+                                                   "2.5",
+                                                   "--keep-alive-timeout=0.5",
+                                                   "--connections-per-address",
+                                                   "4",
+                                                   "--max-connections",
+                                                   "64",
+                                                   "--workers",
+                                                   "3",
+                                                   "--max-header-count",
+                                                   "20",
+                                                   "--max-header-bytes",
+                                                   "4096",
+                                                   "--reviews-per-user",
+                                                   "2",
+                                                   "--reviews-per-address",
+                                                   "0",
+                                                   "--review-window",
+                                                   "30",
+                                                   "--page-size",
+                                                   "7"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const Options& options = *parsed.options;
+    EXPECT_EQ(options.requestDeadline, 2.5);
+    EXPECT_EQ(options.keepAliveTimeout, 0.5);
+    EXPECT_EQ(options.connectionsPerAddress, 4);
+    EXPECT_EQ(options.maxConnections, 64);
+    EXPECT_EQ(options.workers, 3);
+    EXPECT_EQ(options.maxHeaderCount, 20);
+    EXPECT_EQ(options.maxHeaderBytes, 4096u);
+    EXPECT_EQ(options.reviewsPerUser, 2);
+    EXPECT_EQ(options.reviewsPerAddress, 0);
+    EXPECT_EQ(options.reviewWindow, 30);
+    EXPECT_EQ(options.pageSize, 7);
+
+    const Options defaults = *ParseArguments({}).options;
+    EXPECT_EQ(defaults.requestDeadline, Options{}.requestDeadline);
+    EXPECT_EQ(defaults.connectionsPerAddress, Options{}.connectionsPerAddress);
+    EXPECT_EQ(defaults.maxHeaderCount, Options{}.maxHeaderCount);
+    EXPECT_EQ(defaults.pageSize, Options{}.pageSize);
+
+    // --help lists every option, old and new, with its default.
+    const std::string usage = Usage();
+    for (const char* flag :
+         {"--port", "--bind", "--data", "--signatures", "--tls-cert", "--tls-key", "--quiet",
+          "--request-deadline", "--keep-alive-timeout", "--connections-per-address",
+          "--max-connections", "--workers", "--max-header-count", "--max-header-bytes",
+          "--reviews-per-user", "--reviews-per-address", "--review-window", "--page-size"}) {
+        EXPECT_THAT(usage, testing::HasSubstr(flag));
+    }
+    EXPECT_THAT(usage, testing::HasSubstr("--port N=8470"));
+    EXPECT_THAT(usage, testing::HasSubstr("--request-deadline SECONDS=10"));
 }
 
 TEST(BackendSignatures, AcceptsOnlyTheConfiguredTexts) {

@@ -2,19 +2,24 @@
 
 #include <gmock/gmock.h>
 
+#include <iostream>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/engine/GameObject.h"
 #include "platform/io/AtomicFile.h"
 #include "support/LoopbackServer.h"
+#include "support/RawConnection.h"
 #include "support/TestCertificates.h"
 #include "support/TestProcess.h"
 
@@ -28,6 +33,10 @@ using testing::Not;
 using testing_support::LoopbackServer;
 
 constexpr const char* kSecret = "lr-test-signature-never-logged-0123456789";
+constexpr std::uint64_t kDefaultBodyLimit = 4 * 1024 * 1024;
+// An endless body stalls (still without an end) once this much was sent, so that a client that
+// keeps everything cannot take all the machine's memory.
+constexpr std::size_t kEndlessSafetyBytes = 128 * 1024 * 1024;
 
 // Deterministic bytes for downloads.
 std::string Payload(std::size_t size) {
@@ -66,6 +75,35 @@ int ClosedPort() {
     return ntohs(address.sin_port);
 }
 
+// The most resident memory seen, sampled every few milliseconds, until `request` is done.
+std::size_t PeakResidentUntilDone(const std::shared_ptr<WebRequest>& request) {
+    std::size_t peak = testing_support::ResidentBytesOf();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!request->Wait(0.005) && std::chrono::steady_clock::now() < deadline) {
+        peak = std::max(peak, testing_support::ResidentBytesOf());
+    }
+    return std::max(peak, testing_support::ResidentBytesOf());
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A chunked body without an end: 64 KiB chunks as fast as the client takes them.
+void SendEndlessBody(httplib::Response& response) {
+    auto sent = std::make_shared<std::size_t>(0);
+    response.set_chunked_content_provider(
+        "application/octet-stream", [sent](std::size_t, httplib::DataSink& sink) {
+            if (*sent >= kEndlessSafetyBytes) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return true;
+            }
+            static const std::string chunk(64 * 1024, 'x');
+            *sent += chunk.size();
+            return sink.write(chunk.data(), chunk.size());
+        });
+}
+
 void AddRoutes(LoopbackServer& server) {
     httplib::Server& http = server.Http();
     http.Get("/echo", [](const httplib::Request&, httplib::Response& response) {
@@ -97,6 +135,35 @@ void AddRoutes(LoopbackServer& server) {
                                           sink.write(chunk.data(), chunk.size());
                                           return true;
                                       });
+    });
+    http.Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+        SendEndlessBody(response);
+    });
+    http.Get("/redirect-endless", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/endless");
+    });
+    http.Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+        // 1 KiB every 50 ms, without an end: never stalls long enough for a low-speed cut-off.
+        response.set_chunked_content_provider(
+            "application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                static const std::string chunk(1024, 't');
+                return sink.write(chunk.data(), chunk.size());
+            });
+    });
+    http.Get("/announced-huge", [](const httplib::Request&, httplib::Response& response) {
+        // Announces a terabyte.
+        response.set_content_provider(std::size_t{1} << 40, "application/octet-stream",
+                                      [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                          static const std::string chunk(64 * 1024, 'h');
+                                          return sink.write(chunk.data(), chunk.size());
+                                      });
+    });
+    http.Get("/many-headers", [](const httplib::Request&, httplib::Response& response) {
+        for (int i = 0; i < 2000; ++i) {  // about 120 KiB of headers
+            response.set_header("X-Filler-" + std::to_string(i), std::string(40, 'f'));
+        }
+        response.set_content("small", "text/plain");
     });
     http.Get("/redirect-same", [](const httplib::Request&, httplib::Response& response) {
         response.set_redirect("/echo");
@@ -433,6 +500,111 @@ TEST_F(WebRequestTest, ProcessEndWithARequestInFlightCompletesIt) {
         EXPECT_TRUE(request->IsDone());
         EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
     }
+}
+
+TEST_F(WebRequestTest, AnEndlessBodyStopsAtTheDefaultLimitWithinTheTimeout) {
+    auto warmUp = WebRequest::Get(Url("/echo"));  // starts a worker, initialises curl
+    warmUp->Send();
+    ASSERT_TRUE(Done(warmUp));
+    auto request = WebRequest::Get(Url("/endless"));
+    request->SetTimeout(5);
+    const std::size_t before = testing_support::ResidentBytesOf();
+    const auto start = std::chrono::steady_clock::now();
+    request->Send();
+    const std::size_t peak = PeakResidentUntilDone(request);
+    const double seconds = SecondsSince(start);
+
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Result(), WebRequestResult::DataProcessingError) << request->Error();
+    EXPECT_EQ(request->Error(), "The answer is larger than the limit of 4194304 bytes");
+    EXPECT_LE(request->Text().size(), kDefaultBodyLimit);
+    EXPECT_LT(seconds, 5.0);
+    // What the transfer kept: the body up to the limit, its copy in the result and curl's buffers.
+    constexpr std::size_t kMargin = 64 * 1024 * 1024;
+    EXPECT_LT(peak - std::min(peak, before), kDefaultBodyLimit + kMargin)
+        << "peak " << peak << " before " << before;
+    std::cout << "endless body: stopped after " << seconds << " s, resident memory grew by "
+              << (peak - std::min(peak, before)) / 1024 << " KiB\n";
+}
+
+TEST_F(WebRequestTest, EachMethodStopsAtItsOwnLimit) {
+    const fs::path folder = DataFolder() / "downloads";
+    const fs::path target = folder / "video.mp4";
+    ASSERT_TRUE(engine::WriteFileAtomically(target, "old video"));
+    struct Case {
+        std::shared_ptr<WebRequest> request;
+        std::uint64_t limit;
+    };
+    const std::vector<Case> cases = {
+        {WebRequest::Get(Url("/endless")), 256 * 1024},
+        {WebRequest::Get(Url("/redirect-endless")), 300 * 1024},
+        {WebRequest::Get(Url("/announced-huge")), 1024 * 1024},
+        {WebRequest::GetFile(Url("/endless"), target), 512 * 1024},
+        {WebRequest::GetFile(Url("/announced-huge"), target), 2 * 1024 * 1024},
+    };
+    for (const Case& c : cases) {
+        c.request->SetBodyLimit(c.limit);
+        c.request->SetTimeout(10);
+        const auto start = std::chrono::steady_clock::now();
+        c.request->Send();
+        ASSERT_TRUE(Done(c.request)) << c.request->Url();
+        EXPECT_LT(SecondsSince(start), 10.0) << c.request->Url();
+        EXPECT_EQ(c.request->Result(), WebRequestResult::DataProcessingError) << c.request->Url();
+        EXPECT_EQ(c.request->Error(), engine::BodyLimitError(c.limit)) << c.request->Url();
+        EXPECT_THAT(c.request->Error(), HasSubstr(std::to_string(c.limit)));
+        EXPECT_LE(c.request->Text().size(), c.limit);
+    }
+    // A download past its limit leaves the old file and no temporary file.
+    EXPECT_EQ(engine::ReadWholeFile(target), "old video");
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"video.mp4"});
+}
+
+TEST_F(WebRequestTest, ProcessDefaultLimitsApplyByMethod) {
+    EXPECT_EQ(WebRequest::Defaults().bodyLimitBytes, kDefaultBodyLimit);
+    WebRequest::SetDefaultBodyLimits(100 * 1024, 200 * 1024);
+    auto small = WebRequest::Get(Url("/file"));  // 300 KiB
+    auto file = WebRequest::GetFile(Url("/file"), DataFolder() / "f.bin");
+    auto endless = WebRequest::GetFile(Url("/endless"), DataFolder() / "g.bin");
+    for (const auto& request : {small, file, endless}) {
+        request->Send();
+        ASSERT_TRUE(Done(request));
+    }
+    EXPECT_EQ(small->Error(), engine::BodyLimitError(100 * 1024));
+    EXPECT_EQ(file->Error(), engine::BodyLimitError(200 * 1024));
+    EXPECT_EQ(endless->Error(), engine::BodyLimitError(200 * 1024));
+
+    WebRequest::SetDefaultBodyLimits(0, 400 * 1024);  // 0 keeps the memory limit
+    EXPECT_EQ(WebRequest::Defaults().bodyLimitBytes, 100u * 1024);
+    auto fits = WebRequest::GetFile(Url("/file"), DataFolder() / "f.bin");
+    fits->Send();
+    ASSERT_TRUE(Done(fits));
+    EXPECT_EQ(fits->Result(), WebRequestResult::Success) << fits->Error();
+    EXPECT_EQ(engine::ReadWholeFile(DataFolder() / "f.bin"), Payload(300 * 1024));
+}
+
+TEST_F(WebRequestTest, TheTotalTimeoutHoldsAgainstATricklingBody) {
+    for (const bool download : {false, true}) {
+        auto request = download ? WebRequest::GetFile(Url("/trickle"), DataFolder() / "t.bin")
+                                : WebRequest::Get(Url("/trickle"));
+        request->SetTimeout(1);
+        const auto start = std::chrono::steady_clock::now();
+        request->Send();
+        ASSERT_TRUE(Done(request));
+        const double seconds = SecondsSince(start);
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError) << download;
+        EXPECT_THAT(request->Error(), HasSubstr("timed out"));
+        EXPECT_GE(seconds, 0.9);
+        EXPECT_LT(seconds, 3.0);
+    }
+    EXPECT_FALSE(fs::exists(DataFolder() / "t.bin"));
+}
+
+TEST_F(WebRequestTest, EndlessHeadersAreADataProcessingError) {
+    auto request = WebRequest::Get(Url("/many-headers"));
+    request->Send();
+    ASSERT_TRUE(Done(request));
+    EXPECT_EQ(request->Result(), WebRequestResult::DataProcessingError);
+    EXPECT_EQ(request->Error(), "The answer's headers are larger than the limit of 65536 bytes");
 }
 
 class WebRequestTlsTest : public testing_support::TestProcess {
