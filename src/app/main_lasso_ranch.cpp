@@ -7,14 +7,14 @@
 #include "app/SaveTool.h"
 #include "app/play/PlayCommand.h"
 #include "app/play/PlayUsage.h"
+#include "game/GamePlayScene.h"
 
 namespace {
 
 void PrintOverview(std::ostream& out) {
     out << "Lasso Ranch " LASSO_VERSION
            "\n"
-           "The game's scenes are not built yet: play runs scripts on an empty game, and the\n"
-           "support tools run as they will.\n"
+           "This build has the gameplay scene; the menus come later.\n"
            "\n"
            "Usage (each command takes --help):\n"
         << lasso::play::PlayUsage() << lasso::SaveToolUsage() << lasso::ProjectToolUsage();
@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
         return *status;
     }
     if (play->parsed()) {
-        return lasso::play::RunPlayCommand(play->remaining(), {}, std::cout, std::cerr);
+        const lasso::play::GameScenes scenes{
+            [](engine::SceneManager&) { lasso::RegisterGamePlayScene(); }, "GamePlay"};
+        return lasso::play::RunPlayCommand(play->remaining(), scenes, std::cout, std::cerr);
     }
     if (save->parsed()) {
         return lasso::RunSaveTool(save->remaining(), std::cout, std::cerr);
