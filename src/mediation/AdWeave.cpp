@@ -5,6 +5,7 @@
 #include "mediation/AWLog.h"
 #include "mediation/AWSettings.h"
 #include "mediation/AWSettingsHelper.h"
+#include "mediation/AdLoaderTemplate.h"
 #include "mediation/AdWeaveEvents.h"
 #include "mediation/AdWeaveFactories.h"
 #include "networks/AW_RemoteConfig.h"
@@ -74,8 +75,7 @@ void AdWeave::AttachOnFirstEnable() {
         GetGameObject().AddComponent<AW_RemoteConfig>();
     }
     const auto orientation = shared::SharedUtils::Settings().GameOrientation;
-    engine::GameObject* loader = engine::Resources::Instantiate(fmt::format(
-        "QuillonGames/AdWeave/Loader/Prefabs/Loader ({0})", engine::ToString(orientation)));
+    engine::GameObject* loader = engine::Resources::Instantiate(AdLoaderTemplatePath(orientation));
     if (loader != nullptr) {
         loader->SetParent(&GetGameObject());
         loader->SetActive(false);

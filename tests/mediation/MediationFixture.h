@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mediation/AWSettings.h"
+#include "mediation/AdLoaderTemplate.h"
 #include "mediation/AdWeave.h"
 #include "mediation/AdWeaveFactories.h"
 #include "mediation/FakeAdNetwork.h"
@@ -38,6 +39,7 @@ inline AdPlacement Placement(PlacementNames name, Networks network = Networks::A
 class MediationDoubles {
 public:
     MediationDoubles() {
+        quillon::adweave::RegisterAdWeaveTemplates();
         for (const Networks network :
              {Networks::ADMOB, Networks::LEVELPLAY_PRIMARY, Networks::LEVELPLAY_SECONDARY}) {
             AdWeaveFactories::RegisterNetwork(network, [this, network] {
