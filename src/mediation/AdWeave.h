@@ -183,6 +183,7 @@ private:
     void OnShowEvent(AdType adType, const std::shared_ptr<NetworkList>& candidates,
                      IAdNetwork* network, AdEventType eventType, const AdMessage& message,
                      const std::function<void()>& onNotShown);
+    bool BannerShowing() const;
     void OnBannerRestore(const AdMessage& message);
     engine::Routine ResumeAdsRoutine();
     void OnSceneChanged(const std::string& from, const std::string& to);

@@ -270,6 +270,7 @@ engine::Routine AdWeave::InitializeAdNetworks() {
             AttachCrossPromotion();
         }
     }
+    AttachCrossPromotion();  // also when AdMob was the only network
 }
 
 void AdWeave::AttachCrossPromotion() {

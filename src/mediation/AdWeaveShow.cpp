@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "mediation/AWLog.h"
@@ -174,7 +176,7 @@ void AdWeave::OnShowEvent(AdType adType, const std::shared_ptr<NetworkList>& can
         case AdEventType::AdShown:
             if (adType == AdType::AppOpen) {
                 ToggleAdLoader(true);
-                if (GetAdState(AdType::Banner) == AdState::Showing) {
+                if (BannerShowing()) {
                     HideAd(AdType::Banner);
                     AdWeaveEvents::OnAppOpenClosed().Subscribe(this, &AdWeave::OnBannerRestore);
                 }
@@ -253,6 +255,15 @@ void AdWeave::DestroyAd(AdType adType) {
     if (destroyed) {
         loadedAds_.erase(adType);
     }
+}
+
+// Any banner holder on screen: banners show on the primary LevelPlay network, which need not be the
+// first to have loaded one.
+bool AdWeave::BannerShowing() const {
+    const NetworkList* holders = LoadedAds(AdType::Banner);
+    return holders != nullptr && std::ranges::any_of(*holders, [](const IAdNetwork* network) {
+               return network->GetAdState(AdType::Banner) == AdState::Showing;
+           });
 }
 
 AdState AdWeave::GetAdState(AdType adType) const {
