@@ -156,7 +156,8 @@ void AdWeave::InitializePlugin(const StartupData& data) {
     if (HasEntries(data.adConfig)) {
         ApplyAdConfigurations(data);
     } else {
-        AWSettingsHelper::SetCampaigns(data.campaignData.value_or(std::vector<shared::CampaignData>{}));
+        AWSettingsHelper::SetCampaigns(
+            data.campaignData.value_or(std::vector<shared::CampaignData>{}));
         awlog::Info("No data present on server. Reverting to default settings !");
     }
     isInitialized_ = true;

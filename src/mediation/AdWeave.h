@@ -167,8 +167,8 @@ private:
     IAdNetwork* StartedNetwork(shared::Networks network) const;
 
     // Shows.
-    engine::Routine ShowAdDelayed(AdType adType, shared::PlacementNames placementName,
-                                  double delay, std::function<void()> onNotShown);
+    engine::Routine ShowAdDelayed(AdType adType, shared::PlacementNames placementName, double delay,
+                                  std::function<void()> onNotShown);
     struct Refusal {
         std::string text;
         bool warning = true;

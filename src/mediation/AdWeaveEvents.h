@@ -60,7 +60,8 @@ enum class HubEvent {
 #undef ADWEAVE_HUB_EVENT_MEMBER
         OnSpotlightClosed,
 };
-inline constexpr std::size_t kFormatEventCount = static_cast<std::size_t>(HubEvent::OnSpotlightClosed);
+inline constexpr std::size_t kFormatEventCount =
+    static_cast<std::size_t>(HubEvent::OnSpotlightClosed);
 
 // The process-wide hub through which the mediation layer reports what happened to its ads.
 // Subscribe with an engine object and a member function (skipped once the object is destroyed)
@@ -76,12 +77,18 @@ public:
     static TextEvent& Event(HubEvent event);
     static engine::Event<>& OnSpotlightClosed();
 
-#define ADWEAVE_HUB_EVENT_OPERATIONS(event, raise)                          \
-    static TextEvent& event() { return Event(HubEvent::event); }            \
-    static void raise(const AdMessage& message) { Event(HubEvent::event).Raise(message); }
+#define ADWEAVE_HUB_EVENT_OPERATIONS(event, raise) \
+    static TextEvent& event() {                    \
+        return Event(HubEvent::event);             \
+    }                                              \
+    static void raise(const AdMessage& message) {  \
+        Event(HubEvent::event).Raise(message);     \
+    }
     ADWEAVE_FORMAT_EVENTS(ADWEAVE_HUB_EVENT_OPERATIONS)
 #undef ADWEAVE_HUB_EVENT_OPERATIONS
-    static void RaiseOnSpotlightClosed() { OnSpotlightClosed().Raise(); }
+    static void RaiseOnSpotlightClosed() {
+        OnSpotlightClosed().Raise();
+    }
 
     static void RaisePluginInitializeEvent(bool success, const AdMessage& message);
     static void RaiseNetworkInitializeEvent(bool success, shared::Networks network,
@@ -97,7 +104,8 @@ namespace engine {
 template <>
 struct EnumNames<quillon::adweave::HubEvent> {
     using E = quillon::adweave::HubEvent;
-    static constexpr std::array<std::pair<E, std::string_view>, quillon::adweave::kFormatEventCount + 1>
+    static constexpr std::array<std::pair<E, std::string_view>,
+                                quillon::adweave::kFormatEventCount + 1>
         names{{
 #define ADWEAVE_HUB_EVENT_NAME(event, raise) {E::event, #event},
             ADWEAVE_FORMAT_EVENTS(ADWEAVE_HUB_EVENT_NAME)

@@ -10,8 +10,7 @@ namespace {
 
 // Event names go out in lower case; nothing goes out while no analytics service runs.
 template <class... Args>
-void Send(IGameAnalytics* analytics,
-          void (IGameAnalytics::*operation)(const std::string&, Args...),
+void Send(IGameAnalytics* analytics, void (IGameAnalytics::*operation)(const std::string&, Args...),
           const std::string& eventName, Args... args) {
     if (analytics != nullptr) {
         (analytics->*operation)(engine::ToLowerAscii(eventName), args...);

@@ -102,7 +102,8 @@ AdWeave::NetworkList AdWeave::BuildPriorityList(AdType adType) const {
     NetworkList started;
     std::ranges::copy_if(initializedNetworks_, std::back_inserter(started),
                          [&](const IAdNetwork* n) { return lists::Supports(*n, adType); });
-    std::ranges::stable_sort(started, {}, [](const IAdNetwork* n) { return PriorityOf(n->Network()); });
+    std::ranges::stable_sort(started, {},
+                             [](const IAdNetwork* n) { return PriorityOf(n->Network()); });
     return started;
 }
 
@@ -150,8 +151,8 @@ void AdWeave::OnNetworkStarted(IAdNetwork* network, const AdMessage& message, bo
     }
 }
 
-void AdWeave::OnNetworkFailed(IAdNetwork* network, const AdMessage& message,
-                              int32_t networkIndex, bool adMobAlone) {
+void AdWeave::OnNetworkFailed(IAdNetwork* network, const AdMessage& message, int32_t networkIndex,
+                              bool adMobAlone) {
     awlog::Error(message.value_or(""));
     RegisterFailedNetwork(network);
     ScheduleFailedNetworkRetry(networkIndex);
@@ -165,8 +166,7 @@ engine::Routine AdWeave::InitializeAdMob() {
     co_await engine::EndOfFrame{};
     IAdNetwork* adMob = lists::Find(adNetworks_, Networks::ADMOB);
     if (adMob == nullptr) {
-        awlog::Info(
-            "ADMOB is not configured. Proceeding with remaining network initialization");
+        awlog::Info("ADMOB is not configured. Proceeding with remaining network initialization");
         FinishStartupAppOpen();
         co_return;
     }

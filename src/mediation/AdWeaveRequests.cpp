@@ -124,11 +124,10 @@ void AdWeave::RequestAd(AdType adType, PlacementNames placement) {
 
 // One request chain per format and network: a chain runs from the first request to a load, a
 // refusal or an "already" answer; its retries belong to it.
-void AdWeave::StartRequest(AdType adType, IAdNetwork* network, double delay,
-                           LoadDone onComplete) {
+void AdWeave::StartRequest(AdType adType, IAdNetwork* network, double delay, LoadDone onComplete) {
     if (!requestChains_.emplace(adType, network->Network()).second) {
-        awlog::Info(fmt::format("{0} of {1} is already being requested.", NameOf(adType),
-                                NameOf(network)));
+        awlog::Info(
+            fmt::format("{0} of {1} is already being requested.", NameOf(adType), NameOf(network)));
         return;
     }
     StartRoutine(RequestAdFromNetwork(adType, network, delay, std::move(onComplete)));
@@ -244,14 +243,16 @@ IAdNetwork* AdWeave::PickAvailable(AdType adType, const std::shared_ptr<NetworkL
         return nullptr;
     }
     IAdNetwork* first = candidates->front();
-    awlog::Info(fmt::format("[Fail-over] Showing {0} on [{1}] because no network in the priority "
-                            "list had a cached ad.",
-                            NameOf(adType), NameOf(first)));
+    awlog::Info(
+        fmt::format("[Fail-over] Showing {0} on [{1}] because no network in the priority "
+                    "list had a cached ad.",
+                    NameOf(adType), NameOf(first)));
     return first;
 }
 
 bool AdWeave::AnyLoaded() const {
-    return std::ranges::any_of(loadedAds_, [](const auto& entry) { return !entry.second->empty(); });
+    return std::ranges::any_of(loadedAds_,
+                               [](const auto& entry) { return !entry.second->empty(); });
 }
 
 std::optional<std::string> AdWeave::AvailabilityRefusal(AdType adType) const {

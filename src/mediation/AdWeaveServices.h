@@ -14,7 +14,8 @@ class IPrivacyConsent {
 public:
     virtual ~IPrivacyConsent() = default;
     // Runs the consent flow and reports once.
-    virtual void Initialize(std::function<void(bool success, const AdMessage& message)> onComplete) = 0;
+    virtual void Initialize(
+        std::function<void(bool success, const AdMessage& message)> onComplete) = 0;
     virtual void ShowConsent() = 0;
     virtual bool IsConsentRequired() const = 0;
     virtual std::optional<std::string> GetTCFString() const = 0;
@@ -25,7 +26,8 @@ public:
 class IAppTracking {
 public:
     virtual ~IAppTracking() = default;
-    virtual void Initialize(std::function<void(int32_t value, const AdMessage& message)> onComplete) = 0;
+    virtual void Initialize(
+        std::function<void(int32_t value, const AdMessage& message)> onComplete) = 0;
 };
 
 // The analytics service behind the mediation object's analytics calls.

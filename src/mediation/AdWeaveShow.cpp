@@ -129,8 +129,7 @@ engine::Routine AdWeave::ShowAdDelayed(AdType adType, PlacementNames placementNa
         co_return;
     }
     awlog::Info(fmt::format("Showing {0} using {1} for placement {2}.", NameOf(adType),
-                            engine::ToString(network->Network()),
-                            engine::ToString(placementName)));
+                            engine::ToString(network->Network()), engine::ToString(placementName)));
     network->ShowAd(adType, ShowCallback(adType, candidates, network, std::move(onNotShown)));
 }
 
@@ -157,8 +156,7 @@ IAdNetwork* AdWeave::ChooseShowNetwork(AdType adType, const shared::AdPlacement&
 }
 
 AdInteractionCallback AdWeave::ShowCallback(AdType adType, std::shared_ptr<NetworkList> candidates,
-                                            IAdNetwork* network,
-                                            std::function<void()> onNotShown) {
+                                            IAdNetwork* network, std::function<void()> onNotShown) {
     engine::Ref<AdWeave> self(this);
     return [self, adType, candidates, network, onNotShown](AdEventType eventType,
                                                            const AdMessage& message) {

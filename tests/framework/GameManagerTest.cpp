@@ -143,8 +143,8 @@ TEST_F(GameManagerTest, AnalyticsRelayWaitsForTheMediationLayer) {
     EXPECT_TRUE(doubles.analytics.empty());
     EXPECT_TRUE(Captured().Contains(engine::LogLevel::Warning, "[LUMEN] Instance Not Available !"));
 
-    mediation_test::MediationDoubles::Initialize(*AdWeave::Instance(),
-                                                 {mediation_test::MediationDoubles::GoogleConfig("[]")});
+    mediation_test::MediationDoubles::Initialize(
+        *AdWeave::Instance(), {mediation_test::MediationDoubles::GoogleConfig("[]")});
     RunFrames(2);
     ASSERT_TRUE(AdWeave::Instance()->IsAWAvailable());
     EventsManager::GenericDesignEvent("Rate:5");

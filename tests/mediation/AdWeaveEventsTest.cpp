@@ -25,11 +25,14 @@ protected:
     void ListenToEveryFormatEvent() {
         for (std::size_t i = 0; i < kFormatEventCount; ++i) {
             const auto event = static_cast<HubEvent>(i);
-            subscriptions_.push_back(AdWeaveEvents::Event(event).Connect(
-                [this, event](const AdMessage& message) { fired_.push_back({event, message}); }));
+            subscriptions_.push_back(
+                AdWeaveEvents::Event(event).Connect([this, event](const AdMessage& message) {
+                    fired_.push_back({event, message});
+                }));
         }
-        subscriptions_.push_back(AdWeaveEvents::OnSpotlightClosed().Connect(
-            [this] { fired_.push_back({HubEvent::OnSpotlightClosed, std::nullopt}); }));
+        subscriptions_.push_back(AdWeaveEvents::OnSpotlightClosed().Connect([this] {
+            fired_.push_back({HubEvent::OnSpotlightClosed, std::nullopt});
+        }));
     }
 
     std::vector<std::pair<HubEvent, AdMessage>> fired_;
@@ -113,15 +116,14 @@ TEST_F(AdWeaveEventsTest, EveryFormatAndEventReachesItsHubEventAndLogLine) {
             if (isListed) {
                 ASSERT_EQ(fired_.size(), 1u) << context;
                 EXPECT_EQ(fired_[0].first, *row->event) << context;
-                const AdMessage expected = *row->event == HubEvent::OnSpotlightClosed
-                                               ? AdMessage{}
-                                               : AdMessage("msg");
+                const AdMessage expected =
+                    *row->event == HubEvent::OnSpotlightClosed ? AdMessage{} : AdMessage("msg");
                 EXPECT_EQ(fired_[0].second, expected) << context;
             } else {
                 EXPECT_THAT(fired_, IsEmpty()) << context;
             }
-            const std::string line = "[ADWEAVE] [" + std::string(eventName) + "] : [" +
-                                     std::string(adName) + "] : msg";
+            const std::string line =
+                "[ADWEAVE] [" + std::string(eventName) + "] : [" + std::string(adName) + "] : msg";
             EXPECT_TRUE(Captured().Contains(isListed ? row->level : LogLevel::Info, line))
                 << context;
             ASSERT_EQ(general.size(), 1u) << context;
@@ -149,8 +151,8 @@ TEST_F(AdWeaveEventsTest, StartUpEventsLogAndReachTheirListeners) {
         });
     AdWeaveEvents::RaisePluginInitializeEvent(false, "Privacy flow failed.");
     AdWeaveEvents::RaiseNetworkInitializeEvent(false, quillon::shared::Networks::ADMOB, "down");
-    EXPECT_TRUE(Captured().Contains(LogLevel::Info,
-                                    "[ADWEAVE] Plugin Initialization failed: Privacy flow failed."));
+    EXPECT_TRUE(Captured().Contains(
+        LogLevel::Info, "[ADWEAVE] Plugin Initialization failed: Privacy flow failed."));
     EXPECT_TRUE(Captured().Contains(LogLevel::Info, "[ADWEAVE] down"));
     EXPECT_THAT(seen, ElementsAre("no Privacy flow failed.", "no ADMOB down"));
 }

@@ -24,7 +24,8 @@ class AdWeaveShowTest : public MediationFixture {
 protected:
     AdWeave& Started(std::string priority = "[0,1,2]") {
         AdWeave& adWeave = StartLayer(std::move(priority));
-        if (Doubles().HasFake(Networks::ADMOB) && Fake(Networks::ADMOB).shows[AdType::AppOpen] > 0) {
+        if (Doubles().HasFake(Networks::ADMOB) &&
+            Fake(Networks::ADMOB).shows[AdType::AppOpen] > 0) {
             Fake(Networks::ADMOB).Close(AdType::AppOpen);
         }
         Advance(4);
@@ -113,18 +114,25 @@ TEST_F(AdWeaveShowTest, AutoPlacementsShowByPriorityWithFailOver) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"[1,0]", {Networks::ADMOB, Networks::LEVELPLAY_PRIMARY}, Networks::LEVELPLAY_PRIMARY,
+        {"[1,0]",
+         {Networks::ADMOB, Networks::LEVELPLAY_PRIMARY},
+         Networks::LEVELPLAY_PRIMARY,
          "Showing Interstitial on [LEVELPLAY_PRIMARY] based on priority"},
-        {"[2,0,1]", {Networks::ADMOB, Networks::LEVELPLAY_PRIMARY}, Networks::ADMOB,
+        {"[2,0,1]",
+         {Networks::ADMOB, Networks::LEVELPLAY_PRIMARY},
+         Networks::ADMOB,
          "Showing Interstitial on [ADMOB] based on priority"},
-        {"[1]", {Networks::ADMOB}, Networks::ADMOB,
+        {"[1]",
+         {Networks::ADMOB},
+         Networks::ADMOB,
          "[Fail-over] Showing Interstitial on [ADMOB] because no network in the priority list "
          "had a cached ad."},
     };
     for (const Case& c : cases) {
         Relaunch();
         MediationDoubles doubles;
-        for (const Networks n : {Networks::ADMOB, Networks::LEVELPLAY_PRIMARY, Networks::LEVELPLAY_SECONDARY}) {
+        for (const Networks n :
+             {Networks::ADMOB, Networks::LEVELPLAY_PRIMARY, Networks::LEVELPLAY_SECONDARY}) {
             const bool loads = std::ranges::find(c.loaded, n) != c.loaded.end();
             doubles.scripts[n] = [loads](FakeAdNetwork& f) {
                 if (!loads) {
@@ -155,9 +163,9 @@ TEST_F(AdWeaveShowTest, AutoPlacementsShowByPriorityWithFailOver) {
 }
 
 TEST_F(AdWeaveShowTest, APlacementNetworkWithoutAnAdFailsTheShowWithoutFailOver) {
-    MediationDoubles::SetPlacements({Placement(PlacementNames::AppOpen),
-                                     Placement(PlacementNames::LevelComplete,
-                                               Networks::LEVELPLAY_PRIMARY)});
+    MediationDoubles::SetPlacements(
+        {Placement(PlacementNames::AppOpen),
+         Placement(PlacementNames::LevelComplete, Networks::LEVELPLAY_PRIMARY)});
     Doubles().scripts[Networks::LEVELPLAY_PRIMARY] = [](FakeAdNetwork& f) {
         f.loadFailure[AdType::Interstitial] = "no fill";
     };
@@ -211,7 +219,8 @@ TEST_F(AdWeaveShowTest, RewardedVideosShowEvenWithAdsSwitchedOff) {
     Advance(1);
     EXPECT_EQ(Fake(Networks::ADMOB).shows[AdType::RewardedVideo], 1);
     EXPECT_EQ(Fake(Networks::ADMOB).shows[AdType::Interstitial], 0);
-    EXPECT_TRUE(Captured().Contains(LogLevel::Warning, "[ADWEAVE] Ads are not enabled for this project."));
+    EXPECT_TRUE(
+        Captured().Contains(LogLevel::Warning, "[ADWEAVE] Ads are not enabled for this project."));
 }
 
 TEST_F(AdWeaveShowTest, HideDestroyAndStateGoToEveryHolder) {
@@ -253,7 +262,8 @@ TEST_F(AdWeaveShowTest, AppOpenOnReturnToTheForegroundUnlessBackgroundAdsArePaus
     EXPECT_TRUE(Captured().Contains("[ADWEAVE] Toggling Ad loader state to : True"));
     adMob.Close(AdType::AppOpen);
     EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 0);
-    EXPECT_THAT(Doubles().analytics, testing::IsSupersetOf({"design:background", "design:foreground"}));
+    EXPECT_THAT(Doubles().analytics,
+                testing::IsSupersetOf({"design:background", "design:foreground"}));
 
     // Right after a rewarded video, a return shows nothing.
     engine::Time::SetTimeScale(1);

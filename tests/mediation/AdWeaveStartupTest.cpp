@@ -58,32 +58,34 @@ TEST_F(AdWeaveStartupTest, StartsConsentPluginAnalyticsAdMobThenTheRemainingNetw
     Fake(Networks::ADMOB).Close(AdType::AppOpen);
     RunFrames(4);
 
-    EXPECT_TRUE(InOrder(LayerLines(), {
-        "Initializing CMP",
-        "Consent given.",
-        "Plugin Initialization successful: Privacy flow completed.",
-        "Initializing Plugin",
-        "Overriding project data with: Logs(True) | TestAds(False) | NetworkAds(True) | "
-        "CrossPromo(True)",
-        "Initializing AppTracking",
-        "AppTracking Initialized with value: -1 (AppTracking behavior is not needed for "
-        "Android platform.)",
-        "Initializing Analytics",
-        "Initializing ADMOB Ad Network]",
-        "ADMOB initialized.",
-        "Requesting App Open ad for app startup",
-        "Requesting ad from ADMOB for AppOpen",
-        "Showing App Open ad for app startup",
-        "[AdLoaded] : [AppOpen] : ADMOB AppOpen loaded",
-        "Showing AppOpen using ADMOB for placement AppOpen.",
-        "Requesting ads of ADMOB upon initialization.",
-        "[AdClosed] : [AppOpen] : closed",
-        "Initializing (2) Ad networks",
-        "Initializing LEVELPLAY_PRIMARY [1 out of 2 Ad Networks]",
-        "LEVELPLAY_PRIMARY initialized.",
-        "Requesting ads of LEVELPLAY_PRIMARY upon initialization.",
-        "Initializing LEVELPLAY_SECONDARY [2 out of 2 Ad Networks]",
-    }));
+    EXPECT_TRUE(InOrder(
+        LayerLines(),
+        {
+            "Initializing CMP",
+            "Consent given.",
+            "Plugin Initialization successful: Privacy flow completed.",
+            "Initializing Plugin",
+            "Overriding project data with: Logs(True) | TestAds(False) | NetworkAds(True) | "
+            "CrossPromo(True)",
+            "Initializing AppTracking",
+            "AppTracking Initialized with value: -1 (AppTracking behavior is not needed for "
+            "Android platform.)",
+            "Initializing Analytics",
+            "Initializing ADMOB Ad Network]",
+            "ADMOB initialized.",
+            "Requesting App Open ad for app startup",
+            "Requesting ad from ADMOB for AppOpen",
+            "Showing App Open ad for app startup",
+            "[AdLoaded] : [AppOpen] : ADMOB AppOpen loaded",
+            "Showing AppOpen using ADMOB for placement AppOpen.",
+            "Requesting ads of ADMOB upon initialization.",
+            "[AdClosed] : [AppOpen] : closed",
+            "Initializing (2) Ad networks",
+            "Initializing LEVELPLAY_PRIMARY [1 out of 2 Ad Networks]",
+            "LEVELPLAY_PRIMARY initialized.",
+            "Requesting ads of LEVELPLAY_PRIMARY upon initialization.",
+            "Initializing LEVELPLAY_SECONDARY [2 out of 2 Ad Networks]",
+        }));
     EXPECT_TRUE(adWeave.IsAWAvailable());
     EXPECT_THAT(Fake(Networks::LEVELPLAY_SECONDARY).startPriorities, ElementsAre(1));
     EXPECT_THAT(Doubles().crossPromotion, ElementsAre("Initialize"));
@@ -102,7 +104,8 @@ TEST_F(AdWeaveStartupTest, AFailedConsentStopsTheLayerForTheProcess) {
 
     EXPECT_THAT(outcomes, ElementsAre(false));
     EXPECT_TRUE(Captured().Contains(LogLevel::Error, "[ADWEAVE] Consent platform unreachable."));
-    EXPECT_TRUE(Captured().Contains("[ADWEAVE] Plugin Initialization failed: Privacy flow failed."));
+    EXPECT_TRUE(
+        Captured().Contains("[ADWEAVE] Plugin Initialization failed: Privacy flow failed."));
     EXPECT_FALSE(Captured().Contains("[ADWEAVE] Initializing Plugin"));
     EXPECT_FALSE(adWeave.IsAWAvailable());
     EXPECT_THAT(Registered(adWeave), IsEmpty());
@@ -115,7 +118,8 @@ TEST_F(AdWeaveStartupTest, RegistersAdMobFirstAndEachNetworkOnce) {
         bool autoWithoutFactory;
     };
     const std::vector<Case> cases = {
-        {"[1,0,2]", {Networks::ADMOB, Networks::LEVELPLAY_PRIMARY, Networks::LEVELPLAY_SECONDARY},
+        {"[1,0,2]",
+         {Networks::ADMOB, Networks::LEVELPLAY_PRIMARY, Networks::LEVELPLAY_SECONDARY},
          false},
         {"[0,1,1,10]", {Networks::ADMOB, Networks::LEVELPLAY_PRIMARY}, true},
     };
@@ -185,7 +189,9 @@ TEST_F(AdWeaveStartupTest, TheStartUpAppOpenNeverHoldsBackTheRemainingNetworks) 
     };
     const std::vector<Case> cases = {
         {"refused: no AppOpen placement",
-         [](MediationDoubles&) { MediationDoubles::SetPlacements({Placement(PlacementNames::Banner)}); },
+         [](MediationDoubles&) {
+             MediationDoubles::SetPlacements({Placement(PlacementNames::Banner)});
+         },
          {}},
         {"answered already",
          [](MediationDoubles& d) {
@@ -203,7 +209,9 @@ TEST_F(AdWeaveStartupTest, TheStartUpAppOpenNeverHoldsBackTheRemainingNetworks) 
          {}},
         {"fails to show",
          [](MediationDoubles& d) {
-             d.scripts[Networks::ADMOB] = [](FakeAdNetwork& f) { f.failShow.insert(AdType::AppOpen); };
+             d.scripts[Networks::ADMOB] = [](FakeAdNetwork& f) {
+                 f.failShow.insert(AdType::AppOpen);
+             };
          },
          {}},
         {"never completes, then the scene changes",
@@ -218,9 +226,7 @@ TEST_F(AdWeaveStartupTest, TheStartUpAppOpenNeverHoldsBackTheRemainingNetworks) 
          }},
         {"shown and closed",
          {},
-         [](MediationDoubles& d) {
-             d.Fake(Networks::ADMOB).Close(AdType::AppOpen);
-         }},
+         [](MediationDoubles& d) { d.Fake(Networks::ADMOB).Close(AdType::AppOpen); }},
     };
     for (const Case& c : cases) {
         Relaunch();
@@ -263,7 +269,8 @@ TEST_F(AdWeaveStartupTest, AProjectArrivingAfterAStartOnPackagedSettingsStartsTh
     AdWeave& adWeave = *AdWeave::Instance();
     adWeave.Initialize(std::nullopt, std::nullopt, std::nullopt);
     RunFrames(3);
-    EXPECT_TRUE(Captured().Contains("[ADWEAVE] No data present on server. Reverting to default settings !"));
+    EXPECT_TRUE(Captured().Contains(
+        "[ADWEAVE] No data present on server. Reverting to default settings !"));
     EXPECT_TRUE(adWeave.IsAWAvailable());
     EXPECT_FALSE(Doubles().HasFake(Networks::ADMOB));
 

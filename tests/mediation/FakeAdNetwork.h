@@ -25,19 +25,19 @@ using quillon::shared::Networks;
 // a show reports AdShown at once and waits for Close.
 class FakeAdNetwork : public quillon::adweave::IAdNetwork {
 public:
-    explicit FakeAdNetwork(std::vector<AdType> supported = {
-                               AdType::Banner, AdType::Interstitial, AdType::RewardedVideo,
-                               AdType::AppOpen, AdType::MediumRectangle})
+    explicit FakeAdNetwork(std::vector<AdType> supported = {AdType::Banner, AdType::Interstitial,
+                                                            AdType::RewardedVideo, AdType::AppOpen,
+                                                            AdType::MediumRectangle})
         : supported_(std::move(supported)) {}
 
     // Script.
-    std::optional<std::string> startFailure;     // Initialize fails with it
-    bool holdStarts = false;                     // Initialize answers on CompleteStart
-    std::map<AdType, std::string> loadFailure;   // RequestAd fails with it
-    bool holdLoads = false;                      // RequestAd answers on CompleteLoad
+    std::optional<std::string> startFailure;    // Initialize fails with it
+    bool holdStarts = false;                    // Initialize answers on CompleteStart
+    std::map<AdType, std::string> loadFailure;  // RequestAd fails with it
+    bool holdLoads = false;                     // RequestAd answers on CompleteLoad
     std::set<AdType> withoutAdUnit;
-    std::set<AdType> expired;                    // loaded, but IsAdAvailable is false
-    std::set<AdType> failShow;                   // ShowAd reports AdFailedToShow
+    std::set<AdType> expired;   // loaded, but IsAdAvailable is false
+    std::set<AdType> failShow;  // ShowAd reports AdFailedToShow
 
     // What the core did.
     std::vector<int32_t> startPriorities;

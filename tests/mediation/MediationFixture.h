@@ -29,8 +29,7 @@ using quillon::shared::PlacementNames;
 
 inline AdPlacement Placement(PlacementNames name, Networks network = Networks::AUTO,
                              bool enabled = true) {
-    return AdPlacement{enabled, std::string(engine::ToString(name)),
-                       static_cast<int32_t>(network)};
+    return AdPlacement{enabled, std::string(engine::ToString(name)), static_cast<int32_t>(network)};
 }
 
 // Contract doubles for the mediation layer of the current process: every network a
@@ -62,11 +61,10 @@ public:
             [this] { return std::make_unique<FakeAnalytics>(analytics); });
         AdWeaveFactories::Register<quillon::adweave::ICrossPromotion>(
             [this] { return std::make_unique<FakeCrossPromotion>(crossPromotion); });
-        SetPlacements({Placement(PlacementNames::AppOpen), Placement(PlacementNames::Banner),
-                       Placement(PlacementNames::MediumRectangle),
-                       Placement(PlacementNames::LevelComplete),
-                       Placement(PlacementNames::FreeCoins),
-                       Placement(PlacementNames::GameplayInterval)});
+        SetPlacements(
+            {Placement(PlacementNames::AppOpen), Placement(PlacementNames::Banner),
+             Placement(PlacementNames::MediumRectangle), Placement(PlacementNames::LevelComplete),
+             Placement(PlacementNames::FreeCoins), Placement(PlacementNames::GameplayInterval)});
     }
     MediationDoubles(const MediationDoubles&) = delete;
     MediationDoubles& operator=(const MediationDoubles&) = delete;
