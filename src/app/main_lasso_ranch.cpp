@@ -7,6 +7,7 @@
 #include "app/SaveTool.h"
 #include "app/play/PlayCommand.h"
 #include "app/play/PlayUsage.h"
+#include "framework/FrameworkTemplates.h"
 #include "game/GamePlayScene.h"
 
 namespace {
@@ -41,8 +42,11 @@ int main(int argc, char** argv) {
         return *status;
     }
     if (play->parsed()) {
-        const lasso::play::GameScenes scenes{
-            [](engine::SceneManager&) { lasso::RegisterGamePlayScene(); }, "GamePlay"};
+        const lasso::play::GameScenes scenes{[](engine::SceneManager&) {
+                                                 quillon::lumen::RegisterFrameworkTemplates();
+                                                 lasso::RegisterGamePlayScene();
+                                             },
+                                             "GamePlay"};
         return lasso::play::RunPlayCommand(play->remaining(), scenes, std::cout, std::cerr);
     }
     if (save->parsed()) {

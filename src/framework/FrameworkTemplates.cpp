@@ -4,6 +4,7 @@
 #include "framework/FaderTemplate.h"
 #include "framework/NotificationSystem.h"
 #include "framework/NotificationToastTemplate.h"
+#include "mediation/AdLoaderTemplate.h"
 #include "platform/io/Resources.h"
 
 namespace quillon::lumen {
@@ -12,6 +13,7 @@ void RegisterFrameworkTemplates() {
     engine::Resources::RegisterTemplate(FadeSystem::kFaderTemplatePath, BuildFaderTemplate);
     engine::Resources::RegisterTemplate(NotificationSystem::kToastTemplatePath,
                                         BuildNotificationToast);
+    adweave::RegisterAdWeaveTemplates();  // the session creates the mediation object
 }
 
 }  // namespace quillon::lumen

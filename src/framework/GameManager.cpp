@@ -85,4 +85,10 @@ bool GameManager::IsSFXControllerAvailable() const {
     return sound != nullptr && !sound->IsDestroying();
 }
 
+bool GameManager::IsPlayInterrupted() {
+    const GameState state = Instance().CurrentGameState;
+    return state == GameState::GamePaused || state == GameState::GameLoose ||
+           state == GameState::GameWin;
+}
+
 }  // namespace quillon::lumen

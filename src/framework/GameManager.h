@@ -18,6 +18,8 @@ public:
     // Created on first access, which also fills the shared settings and creates the fader and the
     // mediation object.
     static GameManager& Instance();
+    // Paused, or the level has ended: what interval ads wait out.
+    static bool IsPlayInterrupted();
 
     onGameInitialized OnGameInitialized;
     int32_t CurrentLevel = 1;

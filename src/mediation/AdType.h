@@ -22,6 +22,16 @@ enum class AdType : int32_t {
     Spotlight = 7,
 };
 
+// Banner-like formats stay loaded after they are shown.
+constexpr bool IsBannerLike(AdType adType) {
+    return adType == AdType::Banner || adType == AdType::MediumRectangle ||
+           adType == AdType::NativeOverlay;
+}
+
+constexpr bool IsFullScreen(AdType adType) {
+    return !IsBannerLike(adType);
+}
+
 }  // namespace quillon::adweave
 
 namespace engine {

@@ -1,9 +1,19 @@
 #include "mediation/AdWeave.h"
 
+#include <fmt/format.h>
+
+#include "mediation/AWLog.h"
+#include "mediation/AWSettings.h"
+#include "mediation/AWSettingsHelper.h"
+#include "mediation/AdLoaderTemplate.h"
+#include "mediation/AdWeaveEvents.h"
+#include "mediation/AdWeaveFactories.h"
+#include "networks/AW_RemoteConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Ref.h"
-#include "shared/SharedUtils.h"
+#include "platform/engine/Time.h"
+#include "platform/io/Resources.h"
 #include "shared/Singleton.h"
 
 namespace quillon::adweave {
@@ -18,15 +28,17 @@ engine::Ref<AdWeave>& Stored() {
     return engine::Process::Current().State<AdWeaveSlot>().instance;
 }
 
+bool HasEntries(const std::optional<std::vector<shared::AdConfig>>& adConfig) {
+    return adConfig && !adConfig->empty();
+}
+
 }  // namespace
 
 AdWeave* AdWeave::Instance() {
     bool created = false;
     AdWeave& instance = shared::FindOrCreate(Stored(), "AdWeave", &created);
     if (created) {
-        shared::SharedUtils::Log("Created new AdWeave singleton instance.",
-                                 shared::SharedUtils::MessageSource::AW,
-                                 shared::SharedUtils::MessageTypes::Info);
+        awlog::Info("Created new AdWeave singleton instance.");
     }
     return &instance;
 }
@@ -46,39 +58,142 @@ void AdWeave::Awake() {
     }
 }
 
-void AdWeave::Record(std::string operation, std::vector<std::string> arguments) {
-    calls_.push_back(Call{std::move(operation), std::move(arguments)});
+void AdWeave::OnEnable() {
+    if (!attached_ && Stored().Get() == this) {
+        attached_ = true;
+        AttachOnFirstEnable();
+    }
 }
 
-void AdWeave::ShowAd(AdType adType, shared::PlacementNames placement) {
-    Record("ShowAd",
-           {std::string(engine::ToString(adType)), std::string(engine::ToString(placement))});
+void AdWeave::AttachOnFirstEnable() {
+    const AWSettings* settings = AWSettings::Instance();
+    if (settings != nullptr && settings->remoteConfig &&
+        GetGameObject().GetComponent<AW_RemoteConfig>() == nullptr) {
+        GetGameObject().AddComponent<AW_RemoteConfig>();
+    }
+    const auto orientation = shared::SharedUtils::Settings().GameOrientation;
+    engine::GameObject* loader = engine::Resources::Instantiate(AdLoaderTemplatePath(orientation));
+    if (loader != nullptr) {
+        loader->SetParent(&GetGameObject());
+        loader->SetActive(false);
+        adLoader_ = loader;
+    }
+    engine::Process::Current().Scenes().activeSceneChanged.Subscribe(this,
+                                                                     &AdWeave::OnSceneChanged);
 }
 
-void AdWeave::HideAd(AdType adType) {
-    Record("HideAd", {std::string(engine::ToString(adType))});
+void AdWeave::OnDestroy() {
+    if (attached_) {
+        engine::Process::Current().Scenes().activeSceneChanged.Unsubscribe(
+            this, &AdWeave::OnSceneChanged);
+    }
 }
 
-void AdWeave::PlayButtonEvent() {
-    Record("PlayButtonEvent");
+// The platform's application-state notification.
+void AdWeave::OnApplicationPause(bool paused) {
+    OnAppStateChanged(paused ? AppState::Background : AppState::Foreground);
 }
-void AdWeave::ShopOpenEvent() {
-    Record("ShopOpenEvent");
+
+void AdWeave::Initialize(const std::optional<shared::ProjectConfig>& projectConfig,
+                         const std::optional<std::vector<shared::AdConfig>>& adConfig,
+                         const std::optional<std::vector<shared::CampaignData>>& campaignData) {
+    if (isInitiated_) {
+        // A project fetched after a start on packaged settings still brings its ad networks.
+        if (isInitialized_ && !networksRegistered_ && HasEntries(adConfig)) {
+            ApplyAdConfigurations(StartupData{projectConfig, adConfig, campaignData});
+        }
+        return;
+    }
+    isInitiated_ = true;
+    engine::Time::SetTimeScale(1);
+    awlog::Info("Initializing CMP");
+    startup_ = StartupData{projectConfig, adConfig, campaignData};
+    privacyConsent_ = AdWeaveFactories::Create<IPrivacyConsent>();
+    if (!privacyConsent_) {
+        OnConsentComplete(false, "No privacy consent service is registered.");
+        return;
+    }
+    engine::Ref<AdWeave> self(this);
+    privacyConsent_->Initialize([self](bool success, const AdMessage& message) {
+        if (self) {
+            self->OnConsentComplete(success, message);
+        }
+    });
 }
-void AdWeave::ShopExitEvent() {
-    Record("ShopExitEvent");
+
+void AdWeave::OnConsentComplete(bool success, const AdMessage& message) {
+    if (consentAnswered_) {
+        return;
+    }
+    consentAnswered_ = true;
+    if (!success) {
+        awlog::Error(message.value_or(""));
+        AdWeaveEvents::RaisePluginInitializeEvent(false, "Privacy flow failed.");
+        return;
+    }
+    awlog::Info(message.value_or(""));
+    AdWeaveEvents::RaisePluginInitializeEvent(true, "Privacy flow completed.");
+    InitializePlugin(startup_);
 }
-void AdWeave::GenericDesignEvent(const std::string& eventName) {
-    Record("GenericDesignEvent", {eventName});
+
+void AdWeave::InitializePlugin(const StartupData& data) {
+    engine::Time::SetTimeScale(1);
+    awlog::Info("Initializing Plugin");
+    if (const auto& config = data.projectConfig) {
+        awlog::Info(fmt::format(
+            "Overriding project data with: Logs({0}) | TestAds({1}) | NetworkAds({2}) | "
+            "CrossPromo({3})",
+            awlog::TrueFalse(config->IsLogsEnabled), awlog::TrueFalse(config->IsTestAdsEnabled),
+            awlog::TrueFalse(config->IsShowAdsEnabled),
+            awlog::TrueFalse(config->IsShowCrossPromoEnabled)));
+    } else {
+        awlog::Info("No project configuration received: the packaged switches stay.");
+    }
+    AWSettingsHelper::OverrideProjectData(data.projectConfig);
+    if (HasEntries(data.adConfig)) {
+        ApplyAdConfigurations(data);
+    } else {
+        AWSettingsHelper::SetCampaigns(
+            data.campaignData.value_or(std::vector<shared::CampaignData>{}));
+        awlog::Info("No data present on server. Reverting to default settings !");
+    }
+    isInitialized_ = true;
 }
-void AdWeave::GenericProgressionStart(const std::string& eventName) {
-    Record("GenericProgressionStart", {eventName});
+
+void AdWeave::ApplyAdConfigurations(const StartupData& data) {
+    AWSettingsHelper::SetCampaigns(data.campaignData.value_or(std::vector<shared::CampaignData>{}));
+    AWSettingsHelper::SetMediationData(data.adConfig);
+    InitializeAppTracking();
 }
-void AdWeave::GenericProgressionComplete(const std::string& eventName) {
-    Record("GenericProgressionComplete", {eventName});
+
+void AdWeave::InitializeAppTracking() {
+    awlog::Info("Initializing AppTracking");
+    if (auto tracking = AdWeaveFactories::Create<IAppTracking>()) {
+        tracking->Initialize([](int32_t value, const AdMessage& message) {
+            engine::Time::SetTimeScale(1);
+            awlog::Info(fmt::format("AppTracking Initialized with value: {0} ({1})", value,
+                                    message.value_or("")));
+        });
+    } else {
+        awlog::Warning("No app tracking service is registered.");
+    }
+    StartRoutine(InitializeAnalytics());
+    RegisterAdNetworks();
+    StartRoutine(InitializeAdMob());
 }
-void AdWeave::GenericProgressionFail(const std::string& eventName) {
-    Record("GenericProgressionFail", {eventName});
+
+engine::Routine AdWeave::InitializeAnalytics() {
+    co_await engine::EndOfFrame{};
+    awlog::Info("Initializing Analytics");
+    if (gameAnalytics_) {
+        co_return;
+    }
+    gameAnalytics_ = AdWeaveFactories::Create<IGameAnalytics>();
+    if (gameAnalytics_) {
+        gameAnalytics_->Initialize();
+    } else {
+        awlog::Warning("No analytics service is registered.");
+    }
 }
 
 }  // namespace quillon::adweave

@@ -179,7 +179,7 @@ TEST(LassoRanchTest, SaysWhatThisBuildRunsAndRejectsUnknownCommands) {
     const Outcome plain = RunExecutable({}, folder.Path());
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.err, "");
-    EXPECT_THAT(plain.out, HasSubstr("scenes are not built yet"));
+    EXPECT_THAT(plain.out, HasSubstr("This build has the gameplay scene"));
     EXPECT_THAT(plain.out, HasSubstr(SaveToolUsage()));
 
     const Outcome unknown = RunExecutable({"frobnicate"}, folder.Path());

@@ -8,6 +8,7 @@
 #include "framework/GameManager.h"
 #include "framework/SaveData.h"
 #include "mediation/AdWeave.h"
+#include "mediation/MediationFixture.h"
 #include "platform/engine/GameObject.h"
 #include "shared/SharedUtils.h"
 #include "support/TestProcess.h"
@@ -140,18 +141,21 @@ TEST_F(GameManagerTest, LossIsProcessedOnce) {
 }
 
 TEST_F(GameManagerTest, AnalyticsRelayWaitsForTheMediationLayer) {
+    mediation_test::MediationDoubles doubles;
     GameManager::Instance();
     EventsManager::GenericDesignEvent("rate:5");
-    AdWeave* adWeave = AdWeave::Instance();
-    EXPECT_TRUE(adWeave->Calls().empty());
+    EXPECT_TRUE(doubles.analytics.empty());
     EXPECT_TRUE(Captured().Contains(engine::LogLevel::Warning, "[LUMEN] Instance Not Available !"));
 
-    adWeave->isInitiated = true;
-    adWeave->isInitialized = true;
-    EventsManager::GenericDesignEvent("rate:5");
+    mediation_test::MediationDoubles::Initialize(
+        *AdWeave::Instance(), {mediation_test::MediationDoubles::GoogleConfig("[]")});
+    RunFrames(2);
+    ASSERT_TRUE(AdWeave::Instance()->IsAWAvailable());
+    EventsManager::GenericDesignEvent("Rate:5");
     EventsManager::PlayButtonEvent();
-    EXPECT_THAT(adWeave->Calls(), ElementsAre(AdWeave::Call{"GenericDesignEvent", {"rate:5"}},
-                                              AdWeave::Call{"PlayButtonEvent", {}}));
+    EventsManager::GenericProgressionFail("Level_3");
+    EXPECT_THAT(doubles.analytics,
+                ElementsAre("Initialize", "design:rate:5", "design:play_btn", "fail:level_3"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "framework/LUM_LoadingScreen.h"
 #include "framework/SoundFixture.h"
 #include "mediation/AdWeave.h"
+#include "mediation/MediationFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -119,6 +120,11 @@ class LoadingScreenTest : public SceneTransitionTest {
 protected:
     void SetUp() override {
         SceneTransitionTest::SetUp();
+        // The medium rectangle comes from the primary LevelPlay network.
+        doubles_.emplace();
+        mediation_test::MediationDoubles::Initialize(
+            *AdWeave::Instance(), {mediation_test::MediationDoubles::GoogleConfig("[1]")});
+        Advance(2);
         Process().Scenes().Register("LoadingScreen", [this] {
             auto& root = engine::GameObject::Create("LoadingScreen");
             auto& bar = root.CreateChild("Bar");
@@ -131,6 +137,11 @@ protected:
             "GamePlay", [] { engine::GameObject::Create("GamePlay"); }, 0.5);
     }
 
+    mediation_test::FakeAdNetwork& MediumRectangles() {
+        return doubles_->Fake(quillon::shared::Networks::LEVELPLAY_PRIMARY);
+    }
+
+    std::optional<mediation_test::MediationDoubles> doubles_;
     engine::Ref<LUM_LoadingScreen> screen_;
 };
 
@@ -141,9 +152,8 @@ TEST_F(LoadingScreenTest, LoadsTheNextSceneBehindTheBarAndSwitchesASecondAfterIt
     Process().Scenes().LoadScene("LoadingScreen");
     RunFrames(1);
     ASSERT_TRUE(screen_);
-    AdWeave* adWeave = AdWeave::Instance();
-    EXPECT_THAT(adWeave->Calls(),
-                Contains(AdWeave::Call{"ShowAd", {"MediumRectangle", "MediumRectangle"}}));
+    RunFrames(1);
+    EXPECT_EQ(MediumRectangles().shows[quillon::adweave::AdType::MediumRectangle], 1);
 
     // Nothing loads during the delay.
     Advance(2.9);
@@ -155,7 +165,7 @@ TEST_F(LoadingScreenTest, LoadsTheNextSceneBehindTheBarAndSwitchesASecondAfterIt
     EXPECT_FLOAT_EQ(screen_->Async->progress(), 0.9f);  // held back until the switch
     // The music switch starts first, and the ad is hidden before the one-second wait.
     EXPECT_FALSE(sound.Initialized);
-    EXPECT_THAT(adWeave->Calls(), Contains(AdWeave::Call{"HideAd", {"MediumRectangle"}}));
+    EXPECT_GE(MediumRectangles().hides[quillon::adweave::AdType::MediumRectangle], 1);
     EXPECT_EQ(sound.BGAudioSource->Clip(), sound_test::kMenusMusic);  // fading out
 
     const auto toSwitch = SecondsUntil([&] { return ActiveScene() == "GamePlay"; });

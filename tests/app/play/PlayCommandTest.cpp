@@ -44,10 +44,10 @@ protected:
 
 TEST_F(PlayCommandTest, ExitsZeroWhenEveryLineHeld) {
     const PlayRun run = Play({"--seed", "42"},
-                             "wait 20\nframes 2\nexpect-log \"Random seed: 42\"\n"
+                             "wait 20\nframes 2\nexpect-scene GamePlay\n"
+                             "expect-log \"Random seed: 42\"\n"
                              "expect-no-log Deleting\nscreenshot a.png\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("Scenes in this build: none yet"));
     EXPECT_THAT(run.out, HasSubstr("screenshot a.png skipped"));
     EXPECT_THAT(run.err, HasSubstr("Random seed: 42"));  // the console log
     std::ifstream log(folder_.Path() / "data" / "player.log");
@@ -72,7 +72,7 @@ TEST_F(PlayCommandTest, ExitsTwoWhenTheScriptOrTheCommandLineCannotBeUsed) {
         {{"--script", "/no/such/script.txt"}, std::nullopt, "/no/such/script.txt: no such file"},
         {{"--scene", "Nowhere"},
          std::nullopt,
-         "no scene \"Nowhere\" in this build (scenes: none yet)"},
+         "no scene \"Nowhere\" in this build (scenes: GamePlay)"},
         {{"--clock", "fast"}, std::nullopt, "--clock: fast not in {virtual,real}"},
         {{"--seconds", "-1"}, std::nullopt, "--seconds"},
         {{"--window"}, std::nullopt, "not expected: --window"},
