@@ -7,8 +7,7 @@
 #include "app/SaveTool.h"
 #include "app/play/PlayCommand.h"
 #include "app/play/PlayUsage.h"
-#include "framework/FrameworkTemplates.h"
-#include "game/GamePlayScene.h"
+#include "game/GameScenes.h"
 
 namespace {
 
@@ -42,11 +41,8 @@ int main(int argc, char** argv) {
         return *status;
     }
     if (play->parsed()) {
-        const lasso::play::GameScenes scenes{[](engine::SceneManager&) {
-                                                 quillon::lumen::RegisterFrameworkTemplates();
-                                                 lasso::RegisterGamePlayScene();
-                                             },
-                                             "GamePlay"};
+        const lasso::play::GameScenes scenes{
+            [](engine::SceneManager&) { lasso::RegisterGameScenes(); }, lasso::kFirstScene};
         return lasso::play::RunPlayCommand(play->remaining(), scenes, std::cout, std::cerr);
     }
     if (save->parsed()) {
