@@ -12,13 +12,14 @@ namespace {
 
 std::unique_ptr<GameObject> TakeFrom(std::vector<std::unique_ptr<GameObject>>& owners,
                                      const GameObject& object) {
-    auto found = std::find_if(owners.begin(), owners.end(),
+    // From the back: scene teardown takes the last root first, so emptying a scene is linear.
+    auto found = std::find_if(owners.rbegin(), owners.rend(),
                               [&](const auto& owned) { return owned.get() == &object; });
-    if (found == owners.end()) {
+    if (found == owners.rend()) {
         return nullptr;
     }
     std::unique_ptr<GameObject> taken = std::move(*found);
-    owners.erase(found);
+    owners.erase(std::next(found).base());
     return taken;
 }
 

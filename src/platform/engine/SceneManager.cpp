@@ -99,10 +99,10 @@ void SceneManager::AdvanceLoads() {
 }
 
 void SceneManager::DestroyRoots(Scene& scene) {
-    // Repeats: an OnDestroy may create objects in the scene being emptied.
+    // Last root first, and repeats: an OnDestroy may create objects in the scene being emptied.
     World& world = Process::Current().GetWorld();
     while (!scene.roots_.empty()) {
-        world.DestroyNow(*scene.roots_.front());
+        world.DestroyNow(*scene.roots_.back());
     }
 }
 
