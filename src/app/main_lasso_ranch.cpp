@@ -8,6 +8,9 @@
 #include "app/play/PlayCommand.h"
 #include "app/play/PlayUsage.h"
 #include "game/GameScenes.h"
+#ifdef LASSO_WITH_WINDOW
+#include "app/WindowFrontEnd.h"
+#endif
 
 namespace {
 
@@ -43,7 +46,13 @@ int main(int argc, char** argv) {
     if (play->parsed()) {
         const lasso::play::GameScenes scenes{
             [](engine::SceneManager&) { lasso::RegisterGameScenes(); }, lasso::kFirstScene};
-        return lasso::play::RunPlayCommand(play->remaining(), scenes, std::cout, std::cerr);
+#ifdef LASSO_WITH_WINDOW
+        const lasso::play::OpenPlayWindow openWindow = lasso::WindowFrontEnd();
+#else
+        const lasso::play::OpenPlayWindow openWindow;
+#endif
+        return lasso::play::RunPlayCommand(play->remaining(), scenes, std::cout, std::cerr,
+                                           openWindow);
     }
     if (save->parsed()) {
         return lasso::RunSaveTool(save->remaining(), std::cout, std::cerr);

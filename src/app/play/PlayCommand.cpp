@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ProductOptions.h"
+#include "app/play/PlayWindowOptions.h"
 #include "app/play/ScriptReader.h"
 #include "app/play/ScriptRunner.h"
 #include "framework/LUMSettings.h"
@@ -28,29 +29,32 @@ struct PlayOptions {
     std::string assetsDir;
     std::string backend;
     std::optional<uint64_t> seed;
-    std::string clock = "virtual";
+    std::string clock;  // empty: real in a window, virtual headless
     std::optional<double> seconds;
+    PlayWindowOptions window;
 };
 
 struct PlayCommandLine {
     CLI::App app{
-        "Runs the game. Headless (the only mode so far) it runs on the virtual clock "
-        "until the script ends, --seconds pass or the game quits.",
+        "Runs the game in a window when a display is there, else (or with --headless) on the "
+        "virtual clock, until the script ends, --seconds pass or the game quits.",
         "lasso-ranch play"};
     PlayOptions options;
 
     PlayCommandLine() {
-        app.add_flag("--headless", options.headless, "no window (the only mode so far)");
+        app.add_flag("--headless", options.headless, "no window, even with a display");
         app.add_option("--script", options.script, "a script to drive the game, line by line");
         app.add_option("--scene", options.scene, "the scene to start in");
         app.add_option("--data-dir", options.dataDir, "the player's data folder");
         app.add_option("--assets", options.assetsDir, "the packaged assets folder");
         app.add_option("--backend", options.backend, "the back end's base address");
         app.add_option("--seed", options.seed, "the seed of the random source (default: clock)");
-        app.add_option("--clock", options.clock, "virtual (default) or real")
+        app.add_option("--clock", options.clock,
+                       "virtual or real (default: real in a window, virtual headless)")
             ->check(CLI::IsMember({"virtual", "real"}));
         app.add_option("--seconds", options.seconds, "stop after this much unscaled time")
             ->check(CLI::NonNegativeNumber);
+        options.window.AddTo(app);
     }
 };
 
@@ -58,11 +62,11 @@ uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-engine::ProcessOptions MakeProcessOptions(const PlayOptions& play) {
+engine::ProcessOptions MakeProcessOptions(const PlayOptions& play, bool windowed) {
     engine::ProcessOptions options = ProductOptions();
     options.dataDir = play.dataDir;
     options.assetsDir = play.assetsDir;
-    options.virtualClock = play.clock == "virtual";
+    options.virtualClock = play.clock.empty() ? !windowed : play.clock == "virtual";
     options.seed = play.seed.value_or(SeedFromClock());
     return options;
 }
@@ -89,10 +93,22 @@ std::string StartScene(engine::Process& process, const PlayOptions& play, const 
     return "";
 }
 
-int Play(const PlayOptions& play, const Script& script, const GameScenes& scenes, std::ostream& out,
-         std::ostream& err) {
-    engine::Process process(MakeProcessOptions(play));
+int Play(const PlayOptions& play, const Script& script, const GameScenes& scenes,
+         const OpenPlayWindow& openWindow, std::ostream& out, std::ostream& err) {
+    const bool windowed = openWindow && !play.headless && DisplayAvailable();
+    engine::Process process(MakeProcessOptions(play, windowed));
     ScriptRunner runner(process, out);  // from here on, every log line is seen by the script
+    std::unique_ptr<PlayWindow> window;
+    if (windowed) {
+        std::string problem;
+        window = openWindow(process, play.window.Request(), problem);
+        if (window == nullptr) {
+            err << fmt::format("{0}: no window: {1}\n", kPrefix, problem);
+            return kScriptUnusable;
+        }
+        runner.SetScreenshot(
+            [&window](const std::string& file) { return window->Screenshot(file); });
+    }
     process.GetLog().Info(fmt::format("Random seed: {0}", process.Options().seed));
     if (!play.backend.empty()) {
         quillon::lumen::LUMSettings::Instance().BackendURL = play.backend;
@@ -142,7 +158,7 @@ std::optional<Script> LoadScript(const std::string& path, std::ostream& err) {
 }  // namespace
 
 int RunPlayCommand(std::span<const std::string> args, const GameScenes& scenes, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, const OpenPlayWindow& openWindow) {
     PlayCommandLine line;
     if (const std::optional<int> status = ParseCommandLine(line.app, args, kPrefix, out, err)) {
         return *status;
@@ -152,7 +168,7 @@ int RunPlayCommand(std::span<const std::string> args, const GameScenes& scenes, 
         return kScriptUnusable;
     }
     try {  // the process throws when it cannot be made
-        return Play(line.options, *script, scenes, out, err);
+        return Play(line.options, *script, scenes, openWindow, out, err);
     } catch (const std::exception& e) {
         err << fmt::format("{0}: {1}\n", kPrefix, e.what());
         return kScriptUnusable;

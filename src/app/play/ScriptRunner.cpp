@@ -229,6 +229,9 @@ ScriptRunner::Reason ScriptRunner::RunAction(const ScriptLine& line) {
             out_ << engine::UiDriver::Describe(texts[0]) << '\n';
             return "";
         case Verb::Screenshot:
+            if (screenshot_) {
+                return screenshot_(texts[0]);
+            }
             out_ << fmt::format("screenshot {0} skipped: headless, there is no window\n", texts[0]);
             return "";
         case Verb::Quit:

@@ -31,6 +31,11 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
+    // What `screenshot FILE` does: writes the picture and returns the problem, or empty. Without
+    // one (headless) the line is skipped with a note.
+    using Screenshot = std::function<std::string(const std::string& file)>;
+    void SetScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
+
     // No frame runs once the process's unscaled time reaches `seconds`.
     void SetTimeLimit(double seconds) { timeLimit_ = seconds; }
 
@@ -60,6 +65,7 @@ private:
     std::ostream& out_;
     engine::CaptureSink* capture_ = nullptr;
     std::optional<double> timeLimit_;
+    Screenshot screenshot_;
 };
 
 }  // namespace lasso::play

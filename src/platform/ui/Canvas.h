@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -11,6 +13,8 @@ class GameObject;
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    // The size in canvas units the views are laid out for; scaled to fit the screen.
+    glm::vec2 referenceResolution{1920.0f, 1080.0f};
 };
 
 // Groups the views below its object: opacity, whether they accept input, and whether the group
@@ -25,6 +29,8 @@ public:
     // Whether every group that applies to the object has the setting on: its own group and those
     // above it, up to and including one that ignores its parents.
     static bool Allows(const GameObject& object, bool CanvasGroup::*setting);
+    // The opacity the groups that apply to the object give it (1 for none or a null object).
+    static float Alpha(const GameObject* object);
 };
 
 }  // namespace engine

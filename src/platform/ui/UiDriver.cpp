@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiLayout.h"
 
 namespace engine {
 
@@ -70,20 +71,23 @@ UiResult Reach(const Selectable& view) {
 }
 
 template <class View, class Action>
-UiResult Act(std::string_view path, Action action) {
+UiResult Act(View& view, Action action) {
+    UiResult result = Reach(view);
+    if (result == UiResult::Done) {
+        action(view);
+    }
+    return result;
+}
+
+// The view of that kind at the path, acted on by `act`.
+template <class View, class ViewAction>
+UiResult ActOn(std::string_view path, ViewAction act) {
     GameObject* object = FindObject(path);
     if (object == nullptr) {
         return UiResult::NotFound;
     }
     View* view = object->GetComponent<View>();
-    if (view == nullptr) {
-        return UiResult::NotThatKindOfView;
-    }
-    UiResult result = Reach(*view);
-    if (result == UiResult::Done) {
-        action(*view);
-    }
-    return result;
+    return view == nullptr ? UiResult::NotThatKindOfView : act(*view);
 }
 
 std::string_view KindOf(const GameObject& object) {
@@ -154,19 +158,44 @@ void DescribeRect(const GameObject& object, std::vector<std::string>& parts) {
 }  // namespace
 
 UiResult UiDriver::Click(std::string_view path) {
-    return Act<Button>(path, [](Button& button) { button.Press(); });
+    return ActOn<Button>(path, [](Button& button) { return Click(button); });
 }
 
 UiResult UiDriver::Drag(std::string_view path, float value) {
-    return Act<Slider>(path, [value](Slider& slider) { slider.SetValue(value); });
+    return ActOn<Slider>(path, [value](Slider& slider) { return Drag(slider, value); });
 }
 
 UiResult UiDriver::Type(std::string_view path, const std::string& text) {
-    return Act<InputField>(path, [&text](InputField& field) { field.SetText(text); });
+    return ActOn<InputField>(path, [&text](InputField& field) { return Type(field, text); });
 }
 
 UiResult UiDriver::Submit(std::string_view path) {
-    return Act<InputField>(path, [](InputField& field) { field.EndEdit(); });
+    return ActOn<InputField>(path, [](InputField& field) { return Submit(field); });
+}
+
+UiResult UiDriver::Click(Button& button) {
+    return Act(button, [](Button& view) { view.Press(); });
+}
+
+UiResult UiDriver::Drag(Slider& slider, float value) {
+    return Act(slider, [value](Slider& view) { view.SetValue(value); });
+}
+
+UiResult UiDriver::Type(InputField& field, const std::string& text) {
+    return Act(field, [&text](InputField& view) { view.SetText(text); });
+}
+
+UiResult UiDriver::Submit(InputField& field) {
+    return Act(field, [](InputField& view) { view.EndEdit(); });
+}
+
+UiResult UiDriver::ClickAt(glm::vec2 point, glm::vec2 screenSize) {
+    Selectable* view = UiLayout::ViewAt(point, screenSize);
+    if (view == nullptr) {
+        return UiResult::NotFound;
+    }
+    auto* button = dynamic_cast<Button*>(view);
+    return button == nullptr ? UiResult::NotThatKindOfView : Click(*button);
 }
 
 const Graphic* UiDriver::FindBlocker(const Component& view) {

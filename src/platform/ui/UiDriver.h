@@ -5,12 +5,17 @@
 #include <string_view>
 #include <utility>
 
+#include <glm/vec2.hpp>
+
 #include "platform/engine/GameObject.h"
 #include "platform/io/EnumNames.h"
 
 namespace engine {
 
+class Button;
 class Graphic;
+class InputField;
+class Slider;
 
 enum class UiResult { Done, NotFound, NotThatKindOfView, Inactive, NotInteractable, Blocked };
 
@@ -52,6 +57,16 @@ public:
     static UiResult Type(std::string_view path, const std::string& text);
     // InputField: editing ends (return pressed); end-edit listeners run.
     static UiResult Submit(std::string_view path);
+
+    // The same actions on a view already found (a pointer landed on it), under the same rules.
+    static UiResult Click(Button& button);
+    static UiResult Drag(Slider& slider, float value);
+    static UiResult Type(InputField& field, const std::string& text);
+    static UiResult Submit(InputField& field);
+    // A click of a pointer at `point` (screen pixels, y down) on a screen of `screenSize`: the
+    // button UiLayout::ViewAt finds there is clicked by the rules above. NotFound when no
+    // selectable lies there, NotThatKindOfView when the one there is no button.
+    static UiResult ClickAt(glm::vec2 point, glm::vec2 screenSize);
 
     // The view of that kind on the object at the path; nullptr if either is missing.
     template <class View>

@@ -75,7 +75,10 @@ TEST_F(PlayCommandTest, ExitsTwoWhenTheScriptOrTheCommandLineCannotBeUsed) {
          "no scene \"Nowhere\" in this build (scenes: GamePlay)"},
         {{"--clock", "fast"}, std::nullopt, "--clock: fast not in {virtual,real}"},
         {{"--seconds", "-1"}, std::nullopt, "--seconds"},
-        {{"--window"}, std::nullopt, "not expected: --window"},
+        {{"--window", "big"}, std::nullopt, "--window: expected WIDTHxHEIGHT"},
+        {{"--window", "1280x720x2"}, std::nullopt, "--window: expected WIDTHxHEIGHT"},
+        {{"--window", "20x20"}, std::nullopt, "at least 160x120"},
+        {{"--vsync", "maybe"}, std::nullopt, "--vsync: maybe not in {on,off}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
