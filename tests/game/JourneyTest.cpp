@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/backend/BackendTestData.h"
 #include "framework/GameManager.h"
 #include "framework/LUM_Initializer.h"
 #include "framework/LUM_StoreManager.h"
@@ -14,6 +18,7 @@
 #include "mediation/AdWeaveEvents.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Routine.h"
+#include "support/RunningBackend.h"
 
 namespace {
 
@@ -260,6 +265,41 @@ TEST(StoreOffersTest, NoRoundOfTradesMakesAProfit) {
         }
     }
     EXPECT_GT(cheapestGemBuy, dearestGemSale);
+}
+
+}  // namespace
+
+namespace {
+
+class OnlineJourneyTest : public journey_test::JourneyFixture {
+protected:
+    void SetUp() override {
+        JourneyFixture::SetUp();
+        backend_ = std::make_unique<testing_support::RunningBackend>(
+            backend_test::CopySampleData(DataFolder()), DataFolder() / "backend.txt");
+        ASSERT_TRUE(backend_->Ready());
+    }
+    std::string BackendURL() const override { return backend_->BaseURL(); }
+
+    std::unique_ptr<testing_support::RunningBackend> backend_;
+};
+
+TEST_F(OnlineJourneyTest, TheFetchedDocumentIsLoggedMaskedAndItsPlacementsApplied) {
+    StartGame();
+    for (int frame = 0; frame < 600 && !Captured().Contains("[ADWEAVE] Project Data: "); ++frame) {
+        RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the answer comes in real time
+    }
+    const auto& lines = Captured().Lines();
+    const auto logged = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
+        return line.text.starts_with("[ADWEAVE] Project Data: {");
+    });
+    ASSERT_NE(logged, lines.end());
+    EXPECT_EQ(logged->text.find(backend_test::kSignature), std::string::npos);
+    EXPECT_TRUE(Captured().Contains("[LUMEN] Overriding Ad placements."));
+    EXPECT_FALSE(quillon::lumen::LUMSettings::Instance().AdPlacement.empty());
+    EXPECT_FALSE(LUM_Initializer::Instance()->FetchPending());
+    EXPECT_TRUE(WaitScene("MainMenu"));
 }
 
 }  // namespace
