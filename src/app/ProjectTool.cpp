@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "framework/KitBackend.h"
 #include "framework/LUMSettings.h"
+#include "framework/LUM_Initializer.h"
 #include "mediation/AWSettings.h"
 #include "mediation/AWSettingsHelper.h"
 #include "networks/AW_RemoteConfig.h"
@@ -113,25 +114,14 @@ Problem SelectPlatform(const Command& command) {
     return "";
 }
 
-// The document's placement rows as the kit's placement list, as the start-up converts them.
-std::vector<quillon::lumen::AdPlacements> KitPlacements(
-    const std::vector<quillon::shared::AdPlacement>& rows) {
-    std::vector<quillon::lumen::AdPlacements> placements;
-    for (const auto& row : rows) {
-        placements.emplace_back(row.IsEnabled,
-                                quillon::shared::ParsePlacementName(row.PlacementName.value_or("")),
-                                static_cast<quillon::shared::Networks>(row.PlacementNetwork));
-    }
-    return placements;
-}
-
 // Applies the document the way the start-up and the mediation start-up do.
 void Apply(const Project& project) {
     const auto& config = *project.ProjectConfig;
     LUMSettings::OverrideProjectSettings(config.IsTestAdsEnabled, config.IsShowAdsEnabled,
                                          config.IsShowCrossPromoEnabled, config.IsLogsEnabled);
     if (project.AdPlacements && !project.AdPlacements->empty()) {
-        LUMSettings::OverridePlacements(KitPlacements(*project.AdPlacements));
+        LUMSettings::OverridePlacements(
+            quillon::lumen::LUM_Initializer::KitPlacements(*project.AdPlacements));
     }
     AWSettings::SetProjectData(project);
     if (AWSettings* settings = AWSettings::Instance();

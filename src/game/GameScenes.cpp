@@ -2,11 +2,17 @@
 
 #include "framework/FrameworkTemplates.h"
 #include "game/GamePlayScene.h"
+#include "game/MenuScenes.h"
 
 namespace lasso {
 
 void RegisterGameScenes() {
     quillon::lumen::RegisterFrameworkTemplates();
+    RegisterSplashScreenScene();
+    RegisterMainMenuScene();
+    RegisterLevelSelectionScene();
+    RegisterPlayerSelectionScene();
+    RegisterLoadingScreenScene();
     RegisterGamePlayScene();
 }
 

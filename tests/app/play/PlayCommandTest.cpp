@@ -44,7 +44,7 @@ protected:
 
 TEST_F(PlayCommandTest, ExitsZeroWhenEveryLineHeld) {
     const PlayRun run = Play({"--seed", "42"},
-                             "wait 20\nframes 2\nexpect-scene GamePlay\n"
+                             "frames 1\nexpect-scene SplashScreen\nwait 20\nexpect-scene MainMenu\n"
                              "expect-log \"Random seed: 42\"\n"
                              "expect-no-log Deleting\nscreenshot a.png\n");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -72,7 +72,7 @@ TEST_F(PlayCommandTest, ExitsTwoWhenTheScriptOrTheCommandLineCannotBeUsed) {
         {{"--script", "/no/such/script.txt"}, std::nullopt, "/no/such/script.txt: no such file"},
         {{"--scene", "Nowhere"},
          std::nullopt,
-         "no scene \"Nowhere\" in this build (scenes: GamePlay)"},
+         "no scene \"Nowhere\" in this build (scenes: "},
         {{"--clock", "fast"}, std::nullopt, "--clock: fast not in {virtual,real}"},
         {{"--seconds", "-1"}, std::nullopt, "--seconds"},
         {{"--window", "big"}, std::nullopt, "--window: expected WIDTHxHEIGHT"},

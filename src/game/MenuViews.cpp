@@ -1,0 +1,69 @@
+#include "game/MenuViews.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace lasso::views {
+
+namespace {
+
+constexpr engine::Color kPanelShade{0, 0, 0, 0.6f};
+constexpr glm::vec2 kBoxSize{240, 60};
+
+}  // namespace
+
+engine::GameObject& AddView(engine::GameObject& parent, const std::string& name, glm::vec2 position,
+                            bool stretched) {
+    engine::GameObject& view = parent.CreateChild(name);
+    auto& rect = view.AddComponent<engine::RectTransform>();
+    if (stretched) {
+        rect.Stretch();
+    } else {
+        rect.anchoredPosition = position;
+        rect.sizeDelta = kBoxSize;
+    }
+    return view;
+}
+
+engine::Text& AddText(engine::GameObject& parent, const std::string& name, std::string text,
+                      glm::vec2 position) {
+    auto& label = AddView(parent, name, position).AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.raycastTarget = false;
+    return label;
+}
+
+engine::Image& AddImage(engine::GameObject& parent, const std::string& name, std::string sprite,
+                        glm::vec2 position) {
+    auto& image = AddView(parent, name, position).AddComponent<engine::Image>();
+    image.sprite = std::move(sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
+engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
+                          const std::string& label, glm::vec2 position) {
+    engine::GameObject& object = AddView(parent, name, position);
+    object.AddComponent<engine::Image>();
+    AddText(object, "Label", label);
+    return object.AddComponent<engine::Button>();
+}
+
+engine::GameObject& AddPanel(engine::GameObject& parent, const std::string& name, bool hidden) {
+    engine::GameObject& panel = AddView(parent, name, {0, 0}, true);
+    panel.AddComponent<engine::Image>().color = kPanelShade;
+    panel.SetActive(!hidden);
+    return panel;
+}
+
+engine::GameObject& AddCanvas(engine::GameObject& root, int sortingOrder) {
+    engine::GameObject& canvas = root.CreateChild("Canvas");
+    canvas.AddComponent<engine::RectTransform>().Stretch();
+    canvas.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+    return canvas;
+}
+
+}  // namespace lasso::views
