@@ -28,7 +28,9 @@ void GameTutorial::Start() {
 
 engine::Routine GameTutorial::Begin() {
     engine::WaitUntil inPlay{[] { return !quillon::lumen::GameManager::IsPlayInterrupted(); }};
-    co_await inPlay;
+    if (!inPlay.predicate()) {
+        co_await inPlay;
+    }
     Initialise();
     QueueInstruction();
 }

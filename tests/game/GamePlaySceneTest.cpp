@@ -12,6 +12,7 @@
 #include "framework/SoundFixture.h"
 #include "game/ContentRecords.h"
 #include "game/GamePlayScene.h"
+#include "gameplay/MountDamage.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/services/StoreReview.h"
@@ -258,6 +259,8 @@ TEST_F(GamePlaySceneTest, SurvivingUntilTheTimerRunsOutWins) {
     EXPECT_EQ(Text("LevelBrief/BriefingText"), survival->LevelBrief);
     EXPECT_FALSE(Shown("Canvas/ObjectiveText"));
     EXPECT_TRUE(Shown("Canvas/PauseButton"));
+    // Standing still among bulls would lose the horse before the time is up.
+    Controller().MainPlayer->GetComponent<lasso::MountDamage>()->inmune = true;
     Click("LevelBrief/PlayButton");
     RunUntilEnded();
     EXPECT_EQ(Controller().Outcome(), GameState::GameWin);
