@@ -153,6 +153,7 @@ struct LevelCatalogue {
 struct AnimalKindRecord {
     std::string Kind;
     std::string ObjectName;
+    std::string Model;  // "Models/Cow"
     float wanderRadius = 10;
     float wanderTimer = 5;
     float walkSpeed = 1.5f;
@@ -167,7 +168,7 @@ struct AnimalKindRecord {
         using T = AnimalKindRecord;
         return std::make_tuple(
             engine::Field("Kind", &T::Kind), engine::Field("ObjectName", &T::ObjectName),
-            engine::Field("wanderRadius", &T::wanderRadius),
+            engine::Field("Model", &T::Model), engine::Field("wanderRadius", &T::wanderRadius),
             engine::Field("wanderTimer", &T::wanderTimer),
             engine::Field("walkSpeed", &T::walkSpeed), engine::Field("runSpeed", &T::runSpeed),
             engine::Field("CanAttack", &T::CanAttack), engine::Field("CanFlee", &T::CanFlee),
@@ -214,9 +215,39 @@ struct RiderList {
     }
 };
 
+// One instruction card of a tutorial level and the control it points at (a path under the
+// gameplay canvas, "ThrowButton").
+struct TutorialCardRecord {
+    std::string Instruction;
+    std::string Target;
+    std::string ButtonLabel = "OK";
+
+    static constexpr auto Fields() {
+        using T = TutorialCardRecord;
+        return std::make_tuple(engine::Field("Instruction", &T::Instruction),
+                               engine::Field("Target", &T::Target),
+                               engine::Field("ButtonLabel", &T::ButtonLabel));
+    }
+};
+
+// The cards of the tutorial levels ("Tutorials/Tutorial"); no time scale: the kit's default.
+struct TutorialRecord {
+    float InstructionDelay = 1;
+    std::optional<float> TimeScale;
+    std::vector<TutorialCardRecord> Cards;
+
+    static constexpr auto Fields() {
+        using T = TutorialRecord;
+        return std::make_tuple(engine::Field("InstructionDelay", &T::InstructionDelay),
+                               engine::Field("TimeScale", &T::TimeScale),
+                               engine::Field("Cards", &T::Cards));
+    }
+};
+
 inline constexpr std::string_view kLevelCataloguePath = "Levels/Levels";
 inline constexpr std::string_view kAnimalKindsPath = "Animals/AnimalKinds";
 inline constexpr std::string_view kRidersPath = "Players/Riders";
+inline constexpr std::string_view kTutorialPath = "Tutorials/Tutorial";
 
 // A packaged content record; none, with an error line naming it, when it cannot be read.
 template <engine::IsRecord T>

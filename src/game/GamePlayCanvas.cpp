@@ -4,6 +4,8 @@
 
 #include "framework/CatchRules.h"
 #include "framework/LUM_GameController.h"
+#include "gameplay/HideAfterTime.h"
+#include "gameplay/InputButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -18,6 +20,8 @@ using quillon::lumen::LUM_GameController;
 using Action = void (LUM_GameController::*)();
 
 constexpr engine::Color kPanelShade{0, 0, 0, 0.6f};
+constexpr engine::Color kPressedShade{0.6f, 0.6f, 0.6f, 1};
+constexpr float kNoticeSeconds = 2;
 
 // A view box: stretched over its parent (a full-screen panel) or a small box at `position`.
 engine::GameObject& AddView(engine::GameObject& parent, const std::string& name,
@@ -94,12 +98,19 @@ void AddHud(engine::GameObject& canvas, LUM_GameController& controller) {
     }
     engine::GameObject& captured = AddView(canvas, "CapturedText", false, {0, 200});
     captured.AddComponent<engine::Text>().text = "Captured !";
+    captured.AddComponent<HideAfterTime>().time = kNoticeSeconds;
     captured.SetActive(false);
     controller.CapturedText = captured;
 
     engine::GameObject& health = AddView(canvas, "HealthBar", false, {-700, 480});
     AddView(health, "Fill", true).AddComponent<engine::Image>().raycastTarget = false;
-    AddButton(canvas, "ThrowButton", "Throw", {800, -400});
+    AddButton(canvas, "ThrowButton", "Throw", {800, -400})
+        .GetGameObject()
+        .AddComponent<InputButton>()
+        .buttonName = "Throw";
+    engine::GameObject& pressed = AddBox(canvas, "ThrowButtonPressed", {800, -400});
+    pressed.AddComponent<engine::Image>().color = kPressedShade;
+    AddText(pressed, "Label", "Throw");
     AddButton(canvas, "PauseButton", "Pause", {850, 480}, controller,
               &LUM_GameController::PauseGame);
     AddPanel(canvas, "TutorialPanel");
@@ -147,6 +158,25 @@ void AddPanels(engine::GameObject& canvas, LUM_GameController& controller, size_
 }
 
 }  // namespace
+
+std::vector<engine::GameObject*> BuildTutorialCards(engine::GameObject& root,
+                                                    const TutorialRecord& record) {
+    std::vector<engine::GameObject*> cards;
+    engine::GameObject* panel = root.Find("Canvas/TutorialPanel");
+    if (panel == nullptr) {
+        return cards;
+    }
+    for (size_t i = 0; i < record.Cards.size(); ++i) {
+        const TutorialCardRecord& entry = record.Cards[i];
+        engine::GameObject& card = AddView(*panel, "Card" + std::to_string(i + 1), false, {0, 100});
+        card.AddComponent<engine::Image>();
+        AddText(card, "InstructionText", entry.Instruction);
+        AddButton(card, "OkButton", entry.ButtonLabel, {0, -80});
+        card.SetActive(false);
+        cards.push_back(&card);
+    }
+    return cards;
+}
 
 void BuildGamePlayCanvas(engine::GameObject& root, LUM_GameController& controller,
                          size_t rewardLabels) {

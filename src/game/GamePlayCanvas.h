@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
+
+#include "game/ContentRecords.h"
 
 namespace engine {
 class GameObject;
@@ -18,5 +21,10 @@ namespace lasso {
 // reward label per reward rule and the game-over reason.
 void BuildGamePlayCanvas(engine::GameObject& root, quillon::lumen::LUM_GameController& controller,
                          size_t rewardLabels);
+
+// The tutorial's cards under "Canvas/TutorialPanel" of `root`, hidden: "Card<n>" with its
+// "InstructionText" and "OkButton".
+std::vector<engine::GameObject*> BuildTutorialCards(engine::GameObject& root,
+                                                    const TutorialRecord& record);
 
 }  // namespace lasso

@@ -1,10 +1,8 @@
 #pragma once
 
-namespace lasso {
+#include "gameplay/GameOverReasons.h"
 
-// Game-over reasons of the gameplay scene, by index into its reason table.
-inline constexpr int kTimeUpReason = 0;
-inline constexpr int kMountDownReason = 1;
+namespace lasso {
 
 // Registers the "GamePlay" scene: the level controller (tagged "GameController"), the screen under
 // "GamePlay/Canvas", the levels under "GamePlay/Levels" and the riders under "GamePlay/Players",

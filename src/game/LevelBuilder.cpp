@@ -1,9 +1,14 @@
 #include "game/LevelBuilder.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/AnimalBuilder.h"
 #include "game/LevelScenery.h"
+#include "game/SceneryModel.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace lasso {
 
@@ -23,25 +28,56 @@ quillon::lumen::PlayerSpawn AddPlayerSpawn(engine::GameObject& holder, const std
     return {spawn.PlayerIndex, AddMarker(holder, name, spawn.Position, spawn.Yaw)};
 }
 
+// Scenery models fill a unit box standing on its base; the object's scale gives their size.
+void AddObstacles(engine::GameObject& root, const std::vector<ObstacleRecord>& records) {
+    engine::GameObject& obstacles = root.CreateChild("Obstacles");
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ObstacleRecord& record = records[i];
+        engine::GameObject& obstacle =
+            AddMarker(obstacles, record.Kind + std::to_string(i + 1), record.Position, record.Yaw);
+        obstacle.GetTransform().SetLocalScale(record.Size.ToGlm());
+        obstacle.AddComponent<engine::BoxCollider>().SetCenter({0, 0.5f, 0});
+        AddModel(obstacle, "Models/" + record.Kind);
+    }
+}
+
+const AnimalKindRecord* FindKind(const AnimalKindList& kinds, const std::string& kind) {
+    for (const AnimalKindRecord& record : kinds.Kinds) {
+        if (record.Kind == kind) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+void AddAnimals(engine::GameObject& root, const LevelRecord& record, const AnimalKindList& kinds) {
+    engine::GameObject& animals = root.CreateChild("Animals");
+    for (const AnimalSpawnRecord& spawn : record.Animals) {
+        if (const AnimalKindRecord* kind = FindKind(kinds, spawn.Kind)) {
+            BuildAnimal(animals, *kind, spawn);
+        } else {
+            engine::LogError(
+                fmt::format("{0}: no animal kind \"{1}\"", record.LevelName, spawn.Kind));
+        }
+    }
+}
+
 }  // namespace
 
 quillon::lumen::LevelData BuildLevel(engine::GameObject& parent, const std::string& name,
-                                     const LevelRecord& record) {
+                                     const LevelRecord& record, const AnimalKindList& kinds) {
     engine::GameObject& root = parent.CreateChild(name);
+    root.SetActive(false);  // shown, with its navigation mesh, when it is played
     auto& scenery = root.AddComponent<LevelScenery>();
     scenery.Ground = record.Ground;
     scenery.Obstacles = record.Obstacles;
     scenery.Animals = record.Animals;
     scenery.Tutorial = record.Tutorial;
-    root.CreateChild("Ground").GetTransform().SetLocalScale(record.Ground.ToGlm());
-
-    engine::GameObject& obstacles = root.CreateChild("Obstacles");
-    for (size_t i = 0; i < record.Obstacles.size(); ++i) {
-        const ObstacleRecord& obstacle = record.Obstacles[i];
-        AddMarker(obstacles, obstacle.Kind + std::to_string(i + 1), obstacle.Position, obstacle.Yaw)
-            .GetTransform()
-            .SetLocalScale(obstacle.Size.ToGlm());
-    }
+    engine::GameObject& ground = root.CreateChild("Ground");
+    ground.GetTransform().SetLocalScale(record.Ground.ToGlm());
+    AddModel(ground, "Models/Ground");
+    AddObstacles(root, record.Obstacles);
+    AddAnimals(root, record, kinds);
     engine::GameObject& animals = root.CreateChild("AnimalSpawns");
     for (size_t i = 0; i < record.Animals.size(); ++i) {
         const AnimalSpawnRecord& animal = record.Animals[i];

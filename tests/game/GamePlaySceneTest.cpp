@@ -12,8 +12,16 @@
 #include "framework/SoundFixture.h"
 #include "game/ContentRecords.h"
 #include "game/GamePlayScene.h"
+#include "gameplay/AnimalController.h"
+#include "gameplay/MountDamage.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Message.h"
 #include "platform/engine/Time.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/services/StoreReview.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiDriver.h"
@@ -258,12 +266,77 @@ TEST_F(GamePlaySceneTest, SurvivingUntilTheTimerRunsOutWins) {
     EXPECT_EQ(Text("LevelBrief/BriefingText"), survival->LevelBrief);
     EXPECT_FALSE(Shown("Canvas/ObjectiveText"));
     EXPECT_TRUE(Shown("Canvas/PauseButton"));
+    // Standing still among bulls would lose the horse before the time is up.
+    Controller().MainPlayer->GetComponent<lasso::MountDamage>()->inmune = true;
     Click("LevelBrief/PlayButton");
     RunUntilEnded();
     EXPECT_EQ(Controller().Outcome(), GameState::GameWin);
     Advance(6);
     EXPECT_TRUE(Shown("Canvas/LevelComplete"));
     EXPECT_EQ(Save().Level, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GamePlaySceneTest, TheLevelStandsOnItsNavigationMeshWithItsAnimalsAndMountedRider) {
+    const auto record = lasso::LoadContent<lasso::LevelRecord>("Levels/Level2");
+    ASSERT_TRUE(record);
+    Play(2);
+    EXPECT_TRUE(engine::Navigation::HasMesh());
+    const engine::GameObject* animals = engine::FindObject("GamePlay/Levels/Level2/Animals");
+    ASSERT_NE(animals, nullptr);
+    ASSERT_EQ(animals->Children().size(), record->Animals.size());
+    for (const auto& animal : animals->Children()) {
+        EXPECT_EQ(animal->Tag(), "Animal");
+        EXPECT_TRUE(quillon::lumen::MatchCatch(animal->Name())) << animal->Name();
+        EXPECT_NE(animal->GetComponent<lasso::AnimalController>(), nullptr);
+        EXPECT_TRUE(animal->GetComponent<engine::CapsuleCollider>()->IsTrigger());
+        EXPECT_NE(animal->Find("Model"), nullptr);
+    }
+    EXPECT_NE(engine::FindObject("GamePlay/Levels/Level2/Obstacles/Fence1")
+                  ->GetComponent<engine::BoxCollider>(),
+              nullptr);
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetGameObject().Tag(), "MainCamera");
+}
+
+TEST_F(GamePlaySceneTest, TheThrowButtonThrowsTheLassoWhichCatchesAndReports) {
+    Play(2);
+    Click("LevelBrief/PlayButton");
+    engine::GameObject& rider = *Controller().MainPlayer;
+    engine::GameObject* cow = engine::FindObject("GamePlay/Levels/Level2/Animals/COW");
+    ASSERT_NE(cow, nullptr);
+    cow->GetComponent<engine::NavMeshAgent>()->Warp(rider.GetTransform().TransformPoint({0, 0, 7}));
+    cow->GetComponent<lasso::AnimalController>()->playerDetectDistance = 0;  // stays put
+    Click("ThrowButton");
+    RunFrames(1);
+    EXPECT_TRUE(Shown("Canvas/ThrowButtonPressed"));
+    EXPECT_FALSE(Shown("Canvas/ThrowButton"));
+    Advance(1.5);
+    EXPECT_TRUE(Shown("Canvas/ThrowButton"));
+    EXPECT_EQ(Text("Counters/cowText"), "1");
+    EXPECT_TRUE(Captured().Contains(engine::LogLevel::Info, "COW"));
+}
+
+TEST_F(GamePlaySceneTest, AttacksThatKillTheMountLoseTheLevelOnce) {
+    Play(2);
+    Click("LevelBrief/PlayButton");
+    engine::GameObject& rider = *Controller().MainPlayer;
+    for (int hit = 0; hit < 12; ++hit) {
+        engine::SendMessageUpwards(rider, "getDamaged", 15.0f);
+        Advance(1.1);
+    }
+    EXPECT_EQ(engine::UiDriver::Find<engine::Image>("GamePlay/Canvas/HealthBar/Fill")->fillAmount,
+              0.0f);
+    EXPECT_EQ(Controller().Outcome(), GameState::GameLoose);
+    EXPECT_FALSE(Captured().Contains("Game loose is being called multiple times !"));
+    Advance(2.1);
+    EXPECT_TRUE(Shown("Canvas/LevelFailed"));
+    EXPECT_EQ(Text("ReasonPanel/ReasonText"), "Your horse is down !");
+    EXPECT_EQ(Save().Level, 1);
 }
 
 }  // namespace

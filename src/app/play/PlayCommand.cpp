@@ -10,8 +10,10 @@
 #include "app/CommandLine.h"
 #include "app/ProductOptions.h"
 #include "app/play/PlayWindowOptions.h"
+#include "app/play/Autopilot.h"
 #include "app/play/ScriptReader.h"
 #include "app/play/ScriptRunner.h"
+#include "framework/GameManager.h"
 #include "framework/LUMSettings.h"
 #include "platform/engine/Process.h"
 
@@ -32,7 +34,15 @@ struct PlayOptions {
     std::string clock;  // empty: real in a window, virtual headless
     std::optional<double> seconds;
     PlayWindowOptions window;
+    std::optional<int> level;
+    std::string mode = "level";
+    std::optional<int> player;
+    bool autopilot = false;
+    int levels = 1;
 };
+
+// Without --seconds the autopilot still stops: no level lasts this long.
+constexpr double kAutopilotTimeLimit = 3600;
 
 struct PlayCommandLine {
     CLI::App app{
@@ -55,8 +65,34 @@ struct PlayCommandLine {
         app.add_option("--seconds", options.seconds, "stop after this much unscaled time")
             ->check(CLI::NonNegativeNumber);
         options.window.AddTo(app);
+        app.add_option("--level", options.level, "the level to play, from 1")
+            ->check(CLI::PositiveNumber);
+        app.add_option("--mode", options.mode, "level (default) or survival")
+            ->check(CLI::IsMember({"level", "survival"}));
+        app.add_option("--player", options.player, "the rider, from 1")->check(CLI::PositiveNumber);
+        app.add_flag("--autopilot", options.autopilot, "play through input only, as a person");
+        app.add_option("--levels", options.levels, "levels the autopilot plays on (default 1)")
+            ->check(CLI::PositiveNumber);
     }
 };
+
+// The session as the menus leave it: the level picked on level selection (survival from the
+// main menu), the rider picked on player selection.
+void SetUpSession(const PlayOptions& play) {
+    if (!play.level && !play.player && play.mode == "level") {
+        return;
+    }
+    using quillon::lumen::GameMode;
+    using quillon::lumen::Scenes;
+    auto& session = quillon::lumen::GameManager::Instance();
+    const bool survival = play.mode == "survival";
+    session.CurrentGameMode = survival ? GameMode::SurvivalMode : GameMode::LevelMode;
+    session.CurrentLevel = play.level.value_or(1);
+    session.CurrentPlayer = play.player.value_or(1);
+    session.SessionStartScene = play.player ? Scenes::PlayerSelection
+                                : survival  ? Scenes::MainMenu
+                                            : Scenes::LevelSelection;
+}
 
 uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -116,12 +152,18 @@ int Play(const PlayOptions& play, const Script& script, const GameScenes& scenes
     if (scenes.registerScenes) {
         scenes.registerScenes(process.Scenes());
     }
+    SetUpSession(play);
     if (const std::string problem = StartScene(process, play, scenes, out); !problem.empty()) {
         err << fmt::format("{0}: {1}\n", kPrefix, problem);
         return kScriptUnusable;
     }
     if (play.seconds) {
         runner.SetTimeLimit(*play.seconds);
+    }
+    if (play.autopilot) {
+        Autopilot autopilot(process, play.levels, out);
+        return autopilot.Run(play.seconds.value_or(kAutopilotTimeLimit)) ? kScriptHeld
+                                                                         : kScriptLineFailed;
     }
     const ScriptOutcome outcome = runner.Run(script.lines);
     if (outcome.end == ScriptOutcome::End::Failed) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "support/ChildProcess.h"
 #include "support/TestProcess.h"
 
@@ -91,6 +93,32 @@ TEST_F(PlayCommandTest, ExitsTwoWhenTheScriptOrTheCommandLineCannotBeUsed) {
 TEST_F(PlayCommandTest, EndsAfterTheGivenSecondsOrWhenTheGameQuits) {
     EXPECT_EQ(Play({"--seconds", "5"}, "wait 3600\nclick Nowhere\n").status, 0);
     EXPECT_EQ(Play({}, "quit\nclick Nowhere\n").status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayCommandTest, LevelOptionsSetTheSessionAsTheMenusWould) {
+    const PlayRun run =
+        Play({"--scene", "GamePlay", "--level", "2", "--player", "2", "--seed", "1"},
+             "frames 2\nexpect-active GamePlay/Levels/Level2\n"
+             "expect-active GamePlay/Players/Rosa\n"
+             "expect-active GamePlay/Canvas/LevelBrief\n"
+             "expect-text GamePlay/Canvas/Counters/cowText 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Play({"--mode", "levels"}).status, 2);
+}
+
+// The autopilot's runs use --seed 1.
+TEST_F(PlayCommandTest, TheAutopilotWinsLevelsOneAndFive) {
+    for (const char* level : {"1", "5"}) {
+        SCOPED_TRACE(level);
+        const PlayRun run =
+            Play({"--scene", "GamePlay", "--level", level, "--autopilot", "--seed", "1"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(run.out, HasSubstr(fmt::format("Autopilot: level {0} won, ", level)));
+    }
 }
 
 }  // namespace

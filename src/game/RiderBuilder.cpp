@@ -1,0 +1,94 @@
+#include "game/RiderBuilder.h"
+
+#include "framework/LUM_GameController.h"
+#include "game/SceneryModel.h"
+#include "gameplay/BtnEnabler.h"
+#include "gameplay/MountController.h"
+#include "gameplay/MountDamage.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/Rope.h"
+#include "gameplay/RopeRotate.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Graphic.h"
+
+namespace lasso {
+
+namespace {
+
+constexpr double kThrowLength = 1.2;  // seconds, out and back
+constexpr float kLoopRadius = 1.6f;
+constexpr glm::vec3 kRiderSeat{0, 1.1f, 0};
+constexpr glm::vec3 kLoopInHand{0.4f, 2.4f, 0.6f};
+
+// The loop flies from the hand out to `reach` metres ahead, low over the ground, and back; at
+// the end the button comes back.
+engine::AnimationClip ThrowClip(float reach) {
+    engine::PositionTrack loop{
+        "Loop",
+        {{0, kLoopInHand}, {kThrowLength / 2, {0, 1.0f, reach}}, {kThrowLength, kLoopInHand}}};
+    return engine::AnimationClip{kThrowLength, false, {{kThrowLength, "EnableBtn"}}, {loop}};
+}
+
+void UseLook(engine::GameObject& model, int look) {
+    for (auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        renderer->variant = look;
+    }
+}
+
+engine::GameObject& BuildThrowRope(engine::GameObject& rider, PlayerController& player) {
+    engine::GameObject& throwRope = rider.CreateChild("ThrowRope");
+    engine::GameObject& loop = throwRope.CreateChild("Loop");
+    loop.GetTransform().SetLocalPosition(kLoopInHand);
+    AddModel(loop, "Models/Lasso");
+    loop.AddComponent<engine::SphereCollider>(kLoopRadius).SetTrigger(true);
+    auto& rope = loop.AddComponent<Rope>();
+    rope.player = player;
+    loop.AddComponent<RopeRotate>();
+
+    auto& animator = throwRope.AddComponent<engine::Animator>();
+    animator.AddState("Held");
+    animator.AddState("Throw", ThrowClip(rope.MaxRopeThrow));
+    animator.AddTransition("Throw", "Throw");
+    throwRope.AddComponent<BtnEnabler>().player = player;
+    player.throwLength = kThrowLength;
+    throwRope.SetActive(false);
+    return throwRope;
+}
+
+}  // namespace
+
+void BuildRider(engine::GameObject& rider, int look) {
+    engine::GameObject& horse = rider.CreateChild("Horse");
+    AddModel(horse, "Models/Horse");
+    engine::GameObject& seat = rider.CreateChild("Rider");
+    seat.GetTransform().SetLocalPosition(kRiderSeat);
+    AddModel(seat, "Models/Rider");
+    UseLook(seat, look);
+
+    auto& player = rider.AddComponent<PlayerController>();
+    player.handRope = seat.Find("Model/Rope");
+    player.throwRope = BuildThrowRope(rider, player);
+    auto& damage = rider.AddComponent<MountDamage>();
+    damage.player = player;
+    rider.AddComponent<MountController>().damage = damage;
+}
+
+void ConnectRiderControls(engine::GameObject& root,
+                          quillon::lumen::LUM_GameController& controller) {
+    engine::GameObject* button = root.Find("Canvas/ThrowButton");
+    engine::GameObject* pressed = root.Find("Canvas/ThrowButtonPressed");
+    engine::GameObject* fill = root.Find("Canvas/HealthBar/Fill");
+    for (const auto& rider : controller.Players) {
+        if (auto* player = rider.PlayerObject ? rider.PlayerObject->GetComponent<PlayerController>()
+                                              : nullptr) {
+            player->throwBtn = button;
+            player->throwBtnPressed = pressed;
+            player->fillBar = fill != nullptr ? fill->GetComponent<engine::Image>() : nullptr;
+        }
+    }
+}
+
+}  // namespace lasso
