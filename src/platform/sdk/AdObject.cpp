@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/engine/Process.h"
 #include "platform/sdk/FullScreenAdView.h"
 #include "platform/sdk/LevelPlaySdk.h"
 #include "platform/sdk/SandboxAds.h"
@@ -10,6 +11,10 @@
 namespace engine::sdk {
 
 namespace {
+
+struct OverlaySlot {
+    std::vector<std::weak_ptr<AdObject>> overlays;
+};
 
 const std::vector<UnitScript>& UnitsOf(SdkNetwork network) {
     AdsSandbox& config = AdsConfig();
@@ -141,6 +146,9 @@ void AdObject::Render(int32_t width, int32_t height) {
     }
     width_ = width;
     height_ = height;
+    auto& overlays = Process::Current().State<OverlaySlot>().overlays;
+    std::erase_if(overlays, [](const auto& weak) { return weak.expired(); });
+    overlays.push_back(weak_from_this());
     visible_ = true;
     presented_ = true;
     Later(Weak(), 0, [](AdObject& ad) {
@@ -161,6 +169,20 @@ void AdObject::Destroy() {
     if (auto view = std::exchange(view_, nullptr)) {
         view->Close();
     }
+}
+
+}  // namespace engine::sdk
+
+namespace engine::sdk {
+
+std::vector<std::shared_ptr<AdObject>> LiveOverlays() {
+    std::vector<std::shared_ptr<AdObject>> live;
+    for (const auto& weak : Process::Current().State<OverlaySlot>().overlays) {
+        if (auto overlay = weak.lock(); overlay && overlay->IsVisible()) {
+            live.push_back(std::move(overlay));
+        }
+    }
+    return live;
 }
 
 }  // namespace engine::sdk

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
@@ -65,5 +66,8 @@ private:
     int32_t height_ = 0;
     Ref<FullScreenAdView> view_;
 };
+
+// The native overlays of this process that are rendered and visible, for the window to draw.
+std::vector<std::shared_ptr<AdObject>> LiveOverlays();
 
 }  // namespace engine::sdk
