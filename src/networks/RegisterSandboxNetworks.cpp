@@ -4,6 +4,7 @@
 
 #include "mediation/AdWeaveFactories.h"
 #include "networks/AW_AdMob.h"
+#include "networks/AW_GameAnalytics.h"
 #include "networks/AW_LevelPlay.h"
 
 namespace quillon::adweave {
@@ -15,6 +16,7 @@ void RegisterSandboxNetworks() {
         AdWeaveFactories::RegisterNetwork(levelPlay,
                                           [] { return std::make_unique<AW_LevelPlay>(); });
     }
+    AdWeaveFactories::Register<IGameAnalytics>([] { return std::make_unique<AW_GameAnalytics>(); });
 }
 
 }  // namespace quillon::adweave
