@@ -3,6 +3,7 @@
 #include "framework/FrameworkTemplates.h"
 #include "game/GamePlayScene.h"
 #include "game/MenuScenes.h"
+#include "networks/RegisterSandboxNetworks.h"
 
 namespace lasso {
 
@@ -14,6 +15,7 @@ void RegisterGameScenes() {
     RegisterPlayerSelectionScene();
     RegisterLoadingScreenScene();
     RegisterGamePlayScene();
+    quillon::adweave::RegisterSandboxNetworks();
 }
 
 }  // namespace lasso

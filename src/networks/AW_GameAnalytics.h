@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mediation/AdWeaveServices.h"
+
+namespace quillon::adweave {
+
+// The analytics service behind the mediation object's analytics calls, on the analytics SDK.
+class AW_GameAnalytics : public IGameAnalytics {
+public:
+    void Initialize() override;
+    void GenericDesignEvent(const std::string& eventName) override;
+    void GenericProgressionStart(const std::string& eventName) override;
+    void GenericProgressionComplete(const std::string& eventName) override;
+    void GenericProgressionFail(const std::string& eventName) override;
+    void ProgressionStart(const std::string& eventName, int32_t index) override;
+    void ProgressionComplete(const std::string& eventName, int32_t index) override;
+    void ProgressionFail(const std::string& eventName, int32_t index) override;
+
+private:
+    void Design(const std::string& eventName, std::string_view logLead);
+    void Progression(const std::string& status, const std::string& eventName, int32_t index);
+};
+
+}  // namespace quillon::adweave

@@ -1,0 +1,22 @@
+#include "networks/RegisterSandboxNetworks.h"
+
+#include <memory>
+
+#include "mediation/AdWeaveFactories.h"
+#include "networks/AW_AdMob.h"
+#include "networks/AW_GameAnalytics.h"
+#include "networks/AW_LevelPlay.h"
+
+namespace quillon::adweave {
+
+void RegisterSandboxNetworks() {
+    using shared::Networks;
+    AdWeaveFactories::RegisterNetwork(Networks::ADMOB, [] { return std::make_unique<AW_AdMob>(); });
+    for (const Networks levelPlay : {Networks::LEVELPLAY_PRIMARY, Networks::LEVELPLAY_SECONDARY}) {
+        AdWeaveFactories::RegisterNetwork(levelPlay,
+                                          [] { return std::make_unique<AW_LevelPlay>(); });
+    }
+    AdWeaveFactories::Register<IGameAnalytics>([] { return std::make_unique<AW_GameAnalytics>(); });
+}
+
+}  // namespace quillon::adweave

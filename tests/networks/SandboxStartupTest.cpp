@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mediation/MediationFixture.h"
+#include "networks/RegisterSandboxNetworks.h"
+#include "platform/sdk/BannerView.h"
+#include "platform/sdk/LevelPlaySdk.h"
+#include "platform/sdk/SandboxAds.h"
+#include "platform/ui/UiDriver.h"
+
+namespace {
+
+using namespace mediation_test;
+using engine::sdk::SandboxAnswer;
+
+// `expected` occurs in `lines` in this order, other lines between allowed.
+::testing::AssertionResult InOrder(const std::vector<std::string>& lines,
+                                   const std::vector<std::string>& expected) {
+    auto at = lines.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, lines.end(), line);
+        if (at == lines.end()) {
+            return ::testing::AssertionFailure() << "missing, or out of order: \"" << line << "\"";
+        }
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The mediation layer on the sandbox networks, with consent and analytics doubles.
+class SandboxStartupTest : public MediationFixture {
+protected:
+    void SetUp() override {
+        MediationFixture::SetUp();
+        quillon::adweave::RegisterSandboxNetworks();
+    }
+
+    static AdConfig SandboxConfig() {
+        AdConfig config = MediationDoubles::GoogleConfig("[0,1,2]");
+        quillon::shared::AdIds& ids = *config.AdIds;
+        ids.ISKey = "lp-key";
+        ids.ISBannerIdPrimary = "lp-banner";
+        ids.ISInterstitialIdPrimary = "lp-inter";
+        ids.ISRewardedIdPrimary = "lp-rewarded";
+        ids.ISInterstitialIdSecondary = "lp2-inter";
+        ids.AdmobAppId = "admob-app";
+        ids.AdmobAppOpenid = "am-appopen";
+        ids.AdmobInterstitialid = "am-inter";
+        ids.AdmobRewardedid = "am-rewarded";
+        return config;
+    }
+
+    void Start() { MediationDoubles::Initialize(*AdWeave::Instance(), {SandboxConfig()}); }
+};
+
+TEST_F(SandboxStartupTest, StartsAdMobWithTheAppOpenAdThenBothLevelPlayInstances) {
+    Start();
+    Advance(2);
+    ASSERT_NE(engine::FindObject("SandboxAd"), nullptr);  // the start-up app-open is up
+    EXPECT_FALSE(Captured().Contains("[ADWEAVE] Initializing (2) Ad networks"));
+    ASSERT_EQ(engine::UiDriver::Click("SandboxAd/CloseButton"), engine::UiResult::Done);
+    Advance(3);
+
+    EXPECT_TRUE(
+        InOrder(LayerLines(), {
+                                  "Initializing Plugin",
+                                  "Initializing AppTracking",
+                                  "Initializing Analytics",
+                                  "Initializing ADMOB Ad Network]",
+                                  "Requesting App Open ad for app startup",
+                                  "[ADMOB] Requesting AppOpen",
+                                  "Initializing (2) Ad networks",
+                                  "Initializing LEVELPLAY_PRIMARY [1 out of 2 Ad Networks]",
+                                  "Initializing LEVELPLAY_SECONDARY [2 out of 2 Ad Networks]",
+                              }));
+    const AdWeave& adWeave = *AdWeave::Instance();
+    EXPECT_EQ(adWeave.InitializedNetworks().size(), 3u);
+    EXPECT_TRUE(adWeave.FailedNetworks().empty());
+    const auto banners = engine::sdk::LiveBanners();
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0]->AdUnit(), "lp-banner");
+    EXPECT_TRUE(banners[0]->IsVisible());
+}
+
+TEST_F(SandboxStartupTest, AFailingLevelPlayIsRetriedEveryThirtySeconds) {
+    engine::sdk::AdsConfig().levelplay.init = SandboxAnswer::Fail;
+    engine::sdk::AdsConfig().admob.show.closeAfter = 1;
+    Start();
+    Advance(10);
+    const auto attempts = [this] {
+        return Captured().Count(
+            "[ADWEAVE] [LEVELPLAY_PRIMARY] Initialization failed using app key: lp-key. Priority "
+            "was set to 0 - Init failed (508)");
+    };
+    // The layer logs each failed start as an error line and as its hub event.
+    const size_t first = attempts();
+    EXPECT_EQ(first, 2u);
+    Advance(61);
+    EXPECT_EQ(attempts(), first + 2 * 2);
+    EXPECT_EQ(AdWeave::Instance()->FailedNetworks().size(), 2u);
+    EXPECT_LE(engine::sdk::LevelPlaySdk::OnInitSucceeded().Count(), 2u);  // none left behind
+}
+
+}  // namespace
