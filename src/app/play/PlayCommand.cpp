@@ -9,13 +9,15 @@
 
 #include "app/CommandLine.h"
 #include "app/ProductOptions.h"
-#include "app/play/PlayWindowOptions.h"
 #include "app/play/Autopilot.h"
+#include "app/play/PlayWindowOptions.h"
 #include "app/play/ScriptReader.h"
 #include "app/play/ScriptRunner.h"
+#include "framework/FadeSystem.h"
 #include "framework/GameManager.h"
 #include "framework/LUMSettings.h"
 #include "platform/engine/Process.h"
+#include "platform/ui/Canvas.h"
 
 namespace lasso::play {
 
@@ -111,6 +113,19 @@ std::string SceneList(const std::vector<std::string>& names) {
     return names.empty() ? "none yet" : fmt::format("{0}", fmt::join(names, ", "));
 }
 
+// A run that starts past the splash opens the session where the splash would, and lets the
+// fader's fade-in end at the time scale the splash has (a level pauses the game at its brief).
+void OpenSessionAsTheSplashWould(engine::Process& process) {
+    constexpr int kMostFrames = 600;
+    quillon::lumen::GameManager::Instance();
+    const auto* fader = engine::FindObjectOfType<quillon::lumen::FadeSystem>();
+    for (int frame = 0; frame < kMostFrames && fader != nullptr && fader->fadeCanvasGroup &&
+                        fader->fadeCanvasGroup->blocksRaycasts;
+         ++frame) {
+        process.Frame();
+    }
+}
+
 // Loads the scene the run starts in; the problem, if the scene is not in this build.
 std::string StartScene(engine::Process& process, const PlayOptions& play, const GameScenes& scenes,
                        std::ostream& out) {
@@ -124,6 +139,9 @@ std::string StartScene(engine::Process& process, const PlayOptions& play, const 
     }
     if (!process.Scenes().IsRegistered(first)) {
         return fmt::format("no scene \"{0}\" in this build (scenes: {1})", first, SceneList(names));
+    }
+    if (first != scenes.firstScene) {
+        OpenSessionAsTheSplashWould(process);
     }
     process.Scenes().LoadScene(first);
     return "";

@@ -72,9 +72,7 @@ TEST_F(PlayCommandTest, ExitsTwoWhenTheScriptOrTheCommandLineCannotBeUsed) {
         {{}, "frames 1\njump\n", "lasso-ranch play: script line 2: unknown command \"jump\"\n"},
         {{}, "wait later\n", "script line 1: wait: \"later\" is not a number of seconds"},
         {{"--script", "/no/such/script.txt"}, std::nullopt, "/no/such/script.txt: no such file"},
-        {{"--scene", "Nowhere"},
-         std::nullopt,
-         "no scene \"Nowhere\" in this build (scenes: "},
+        {{"--scene", "Nowhere"}, std::nullopt, "no scene \"Nowhere\" in this build (scenes: "},
         {{"--clock", "fast"}, std::nullopt, "--clock: fast not in {virtual,real}"},
         {{"--seconds", "-1"}, std::nullopt, "--seconds"},
         {{"--window", "big"}, std::nullopt, "--window: expected WIDTHxHEIGHT"},
@@ -119,6 +117,15 @@ TEST_F(PlayCommandTest, TheAutopilotWinsLevelsOneAndFive) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_THAT(run.out, HasSubstr(fmt::format("Autopilot: level {0} won, ", level)));
     }
+}
+
+// Started past the splash, the fader has faded in before the level's brief pauses the game.
+TEST_F(PlayCommandTest, AStartInALevelTakesClicksOnceItIsUp) {
+    const PlayRun run = Play({"--scene", "GamePlay", "--level", "2", "--seed", "1"},
+                             "wait-scene GamePlay 5\nwait 1\n"
+                             "click GamePlay/Canvas/LevelBrief/PlayButton\nwait 1\n"
+                             "expect-inactive GamePlay/Canvas/LevelBrief\n");
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
 }  // namespace
