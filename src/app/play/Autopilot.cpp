@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "app/play/ResourceSample.h"
 #include "framework/CatchRules.h"
 #include "framework/GameManager.h"
 #include "framework/SaveData.h"
@@ -100,8 +101,12 @@ bool Autopilot::CheckEnd() {
     if (!reported_) {
         reported_ = true;
         Report(won);
-        if (won && played_ < levels_) {
-            engine::UiDriver::Click(std::string(kCanvas) + "LevelComplete/NextButton");
+        if (played_ < levels_) {
+            // Goes on as a person would: the next level, else the same one again.
+            const char* button = Shown("LevelComplete") ? "LevelComplete/NextButton"
+                                 : won                  ? "GameComplete/RetryButton"
+                                                        : "LevelFailed/RetryButton";
+            engine::UiDriver::Click(std::string(kCanvas) + button);
         }
     }
     return true;
@@ -109,6 +114,10 @@ bool Autopilot::CheckEnd() {
 
 void Autopilot::Report(bool won) {
     ++played_;
+    if (played_ % kSampleEvery == 0) {
+        out_ << fmt::format("Autopilot: after {0} levels: {1}\n", played_,
+                            ToString(SampleResources(process_)));
+    }
     allWon_ = allWon_ && won;
     const auto* timer =
         engine::UiDriver::Find<engine::Text>(std::string(kCanvas) + "GameTimer/TimerText");

@@ -37,6 +37,9 @@ private:
     void Steer(const engine::GameObject& rider, const glm::vec3& target);
     void Report(bool won);
 
+    // Every this many levels the report adds what the process holds (objects, memory, …).
+    static constexpr int kSampleEvery = 100;
+
     engine::Process& process_;
     int levels_;
     std::ostream& out_;
