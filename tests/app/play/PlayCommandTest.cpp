@@ -128,4 +128,18 @@ TEST_F(PlayCommandTest, AStartInALevelTakesClicksOnceItIsUp) {
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// A level whose time runs out is lost once, with its reason, and nothing is saved for it.
+TEST_F(PlayCommandTest, TimeRunningOutLosesTheLevelWithItsReason) {
+    const PlayRun run = Play({"--scene", "GamePlay", "--level", "2", "--seed", "1"},
+                             "wait-scene GamePlay 5\nwait 1\n"
+                             "click GamePlay/Canvas/LevelBrief/PlayButton\nwait 155\n"
+                             "expect-active GamePlay/Canvas/LevelFailed\n"
+                             "expect-inactive GamePlay/Canvas/LevelComplete\n"
+                             "expect-text GamePlay/Canvas/ReasonPanel/ReasonText \"Time is up !\"\n"
+                             "expect-text GamePlay/Canvas/GameTimer/TimerText 00:00\n"
+                             "expect-save Level 1\nexpect-save Coins 0\n"
+                             "expect-no-log \"Reward #\"\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
 }  // namespace
