@@ -1,6 +1,7 @@
 #include "framework/LUM_FakeLoadingScreen.h"
 #include "framework/LUM_MainMenu.h"
 #include "framework/LUM_StoreManager.h"
+#include "framework/RateSystem.h"
 #include "game/ContentRecords.h"
 #include "game/MenuRecords.h"
 #include "game/MenuScenes.h"
@@ -48,6 +49,10 @@ void AddPanels(engine::GameObject& canvas, LUM_MainMenu& menu) {
     engine::GameObject& settings = views::AddPanel(canvas, "SettingsScreen");
     AddButton(settings, "CloseButton", "Close", {0, -300}, menu,
               &LUM_MainMenu::CloseSettingsScreen);
+    views::AddButton(settings, "RateButton", "Rate the game", {-150, 0})
+        .onClick.Subscribe(&quillon::lumen::RateSystem::ShowRatePopup);
+    views::AddButton(settings, "FeedbackButton", "Feedback", {150, 0})
+        .onClick.Subscribe(&quillon::lumen::RateSystem::ShowFeedbackPopup);
     menu.SettingsScreen = settings;
 
     engine::GameObject& exit = views::AddPanel(canvas, "ExitScreen");
