@@ -4,6 +4,7 @@
 
 #include "framework/CatchRules.h"
 #include "framework/LUM_GameController.h"
+#include "gameplay/ButtonShortcut.h"
 #include "gameplay/HideAfterTime.h"
 #include "gameplay/InputButton.h"
 #include "platform/engine/GameObject.h"
@@ -69,9 +70,12 @@ engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
     return object.AddComponent<engine::Button>();
 }
 
-void AddButton(engine::GameObject& parent, const std::string& name, const std::string& label,
-               glm::vec2 position, LUM_GameController& controller, Action action) {
-    AddButton(parent, name, label, position).onClick.Subscribe(&controller, action);
+engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
+                          const std::string& label, glm::vec2 position,
+                          LUM_GameController& controller, Action action) {
+    engine::Button& button = AddButton(parent, name, label, position);
+    button.onClick.Subscribe(&controller, action);
+    return button;
 }
 
 // The retry and home buttons every end panel and the pause screen offer.
@@ -112,7 +116,10 @@ void AddHud(engine::GameObject& canvas, LUM_GameController& controller) {
     pressed.AddComponent<engine::Image>().color = kPressedShade;
     AddText(pressed, "Label", "Throw");
     AddButton(canvas, "PauseButton", "Pause", {850, 480}, controller,
-              &LUM_GameController::PauseGame);
+              &LUM_GameController::PauseGame)
+        .GetGameObject()
+        .AddComponent<ButtonShortcut>()
+        .buttonName = "Pause";
     AddPanel(canvas, "TutorialPanel");
 }
 

@@ -6,7 +6,8 @@ class GameObject;
 
 namespace lasso {
 
-// "SplashScreen": the splash under "SplashScreen/Canvas" and the persistent root "Initializer".
+// "SplashScreen": the splash under "SplashScreen/Canvas" and the persistent roots "Initializer"
+// and "SFXController".
 void RegisterSplashScreenScene();
 // "MainMenu": the menu under "MainMenu/Canvas", and the store if the process has none.
 void RegisterMainMenuScene();

@@ -4,6 +4,7 @@
 #include "game/MenuRecords.h"
 #include "game/MenuScenes.h"
 #include "game/MenuViews.h"
+#include "game/SoundControllerBuilder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
 #include "platform/ui/Graphic.h"
@@ -15,6 +16,7 @@ namespace {
 void BuildSplashScreen() {
     const SplashRecord settings =
         LoadContent<MenusRecord>(kMenusPath).value_or(MenusRecord{}).SplashScreen;
+    CreateSoundController();
     engine::GameObject& root = engine::GameObject::Create("SplashScreen");
     root.SetActive(false);
     engine::GameObject& canvas = views::AddCanvas(root);

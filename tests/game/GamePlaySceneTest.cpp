@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Message.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/BoxCollider.h"
@@ -256,6 +257,26 @@ TEST_F(GamePlaySceneTest, LeavingForTheMenuStopsTheMusicSoTheMenuMusicStarts) {
     ASSERT_TRUE(sound.BGAudioSource->Clip());
     EXPECT_EQ(*sound.BGAudioSource->Clip(), sound_test::kMenusMusic);
     EXPECT_TRUE(sound.BGAudioSource->IsPlaying());
+}
+
+// Esc ("Pause") acts as a click on the pause button: not while the brief or the pause screen
+// covers it.
+TEST_F(GamePlaySceneTest, ThePauseKeyPausesOnlyWhereThePauseButtonCanBeClicked) {
+    Play(2);
+    engine::Input::Press("Pause");
+    RunFrames(1);
+    EXPECT_TRUE(Shown("Canvas/LevelBrief"));
+    EXPECT_FALSE(Shown("Canvas/PauseScreen"));
+    Click("LevelBrief/PlayButton");
+    RunFrames(1);
+    EXPECT_EQ(GameManager::Instance().CurrentGameState, GameState::GameResumed);
+    engine::Input::Press("Pause");
+    RunFrames(1);
+    EXPECT_TRUE(Shown("Canvas/PauseScreen"));
+    EXPECT_EQ(GameManager::Instance().CurrentGameState, GameState::GamePaused);
+    Click("PauseScreen/ResumeButton");
+    RunFrames(1);
+    EXPECT_EQ(GameManager::Instance().CurrentGameState, GameState::GameResumed);
 }
 
 TEST_F(GamePlaySceneTest, SurvivingUntilTheTimerRunsOutWins) {

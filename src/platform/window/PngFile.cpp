@@ -26,4 +26,22 @@ std::string WritePng(const std::string& file, int width, int height,
     return WriteFileAtomically(file, bytes, &error) ? "" : error;
 }
 
+std::optional<RgbaImage> ReadPng(const std::string& file, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, file.c_str()) == 0) {
+        error = image.message;
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    RgbaImage read{static_cast<int>(image.width), static_cast<int>(image.height),
+                   std::vector<uint8_t>(PNG_IMAGE_SIZE(image))};
+    if (png_image_finish_read(&image, nullptr, read.rgba.data(), 0, nullptr) == 0) {
+        error = image.message;
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return read;
+}
+
 }  // namespace engine

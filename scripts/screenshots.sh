@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Makes the README's pictures under Xvfb (Mesa's software OpenGL): the main menu, the store and a
+# level in play, as docs/screenshots/*.png at 960x540.
+# Usage: scripts/screenshots.sh [LASSO_RANCH_EXE]   (default: build/release/src/lasso-ranch,
+#        else build/debug/src/lasso-ranch)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+exe=${1:-}
+if [ -z "$exe" ]; then
+  exe=build/release/src/lasso-ranch
+  [ -x "$exe" ] || exe=build/debug/src/lasso-ranch
+fi
+exe=$(realpath "$exe")
+out="$root/docs/screenshots"
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
+
+# play NAME ARGS... : runs the script $work/NAME.txt in a 960x540 window.
+play() {
+  local name=$1
+  shift
+  xvfb-run -a -s "-screen 0 960x540x24" "$exe" play --script "$work/$name.txt" \
+    --data-dir "$work/data-$name" --window 960x540 --vsync off "$@" >"$work/$name.log" 2>&1 ||
+    { cat "$work/$name.log" >&2; exit 1; }
+}
+
+cat >"$work/menus.txt" <<SCRIPT
+wait-scene MainMenu 10
+wait 1
+screenshot $out/menu.png
+click MainMenu/Canvas/GameStore
+wait 1
+screenshot $out/store.png
+SCRIPT
+play menus
+
+cat >"$work/level.txt" <<SCRIPT
+wait-scene GamePlay 10
+wait 1
+click GamePlay/Canvas/LevelBrief/PlayButton
+hold Throw 0.5
+wait 1.5
+screenshot $out/level.png
+SCRIPT
+play level --scene GamePlay --level 3 --seed 1
+ls -l "$out"
