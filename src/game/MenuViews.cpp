@@ -12,6 +12,7 @@ namespace {
 
 constexpr engine::Color kPanelShade{0, 0, 0, 0.6f};
 constexpr glm::vec2 kBoxSize{240, 60};
+constexpr engine::Color kButtonShade{0.45f, 0.28f, 0.15f, 1};  // saddle leather under white labels
 
 }  // namespace
 
@@ -47,7 +48,7 @@ engine::Image& AddImage(engine::GameObject& parent, const std::string& name, std
 engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
                           const std::string& label, glm::vec2 position) {
     engine::GameObject& object = AddView(parent, name, position);
-    object.AddComponent<engine::Image>();
+    object.AddComponent<engine::Image>().color = kButtonShade;
     AddText(object, "Label", label);
     return object.AddComponent<engine::Button>();
 }

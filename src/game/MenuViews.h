@@ -13,7 +13,7 @@ class Text;
 
 namespace lasso::views {
 
-// The plain views the menu screens are drawn with: a box at a position (or stretched over its
+// The plain views the game's screens are drawn with: a box at a position (or stretched over its
 // parent), a label, a button with a "Label" child, a full-screen panel, a canvas.
 engine::GameObject& AddView(engine::GameObject& parent, const std::string& name,
                             glm::vec2 position = {0, 0}, bool stretched = false);

@@ -38,6 +38,14 @@ protected:
             return line.text.starts_with(std::string("[LUMEN] ") + kFetchFailed);
         }));
     }
+    // Web answers come back from worker threads in real time: after game time has started an
+    // attempt, give it a moment (a few frames, far less than the 20 s between attempts) to end.
+    void SettleFetches(size_t expected) {
+        for (int frame = 0; frame < 500 && FailedFetches() < expected; ++frame) {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
 };
 
 TEST_F(JourneyTest, StartsAtTheSplashAndReachesTheMenuAfterItsWait) {
@@ -54,10 +62,13 @@ TEST_F(JourneyTest, StartsAtTheSplashAndReachesTheMenuAfterItsWait) {
 
 TEST_F(JourneyTest, WithTheBackEndDownTheFetchRetriesEvery20SecondsWhileTheMenuWorks) {
     ReachMainMenu();
+    SettleFetches(1);
     EXPECT_EQ(FailedFetches(), 1u);
     Advance(20);
+    SettleFetches(2);
     EXPECT_EQ(FailedFetches(), 2u);
     Advance(20);
+    SettleFetches(3);
     EXPECT_EQ(FailedFetches(), 3u);
     Click("MainMenu/Canvas/PlayButton");
     EXPECT_TRUE(WaitScene("LevelSelection"));
@@ -70,7 +81,11 @@ TEST_F(JourneyTest, AnHourOfflineKeepsOneListenerPairAndOneFetch) {
     const size_t closedListeners = closed.Count();
     const size_t failedListeners = failed.Count();
     const size_t routines = Process().Routines().Count();
-    Advance(3600);
+    SettleFetches(1);
+    for (size_t attempt = 2; attempt <= 181; ++attempt) {
+        Advance(20);
+        SettleFetches(attempt);
+    }
     // One attempt every 20 seconds after the last one ended (the transfers take frames too).
     EXPECT_GT(FailedFetches(), 170u);
     EXPECT_LE(FailedFetches(), 181u);
