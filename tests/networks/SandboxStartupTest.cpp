@@ -6,28 +6,18 @@
 #include "mediation/MediationFixture.h"
 #include "networks/RegisterSandboxNetworks.h"
 #include "platform/sdk/BannerView.h"
+#include "platform/sdk/ConsentPlatform.h"
 #include "platform/sdk/LevelPlaySdk.h"
 #include "platform/sdk/SandboxAds.h"
 #include "platform/ui/UiDriver.h"
+#include "support/InOrder.h"
 
 namespace {
 
 using namespace mediation_test;
 using engine::sdk::SandboxAnswer;
 
-// `expected` occurs in `lines` in this order, other lines between allowed.
-::testing::AssertionResult InOrder(const std::vector<std::string>& lines,
-                                   const std::vector<std::string>& expected) {
-    auto at = lines.begin();
-    for (const std::string& line : expected) {
-        at = std::find(at, lines.end(), line);
-        if (at == lines.end()) {
-            return ::testing::AssertionFailure() << "missing, or out of order: \"" << line << "\"";
-        }
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
+using testing_support::InOrder;
 
 // The mediation layer on the sandbox networks, with consent and analytics doubles.
 class SandboxStartupTest : public MediationFixture {
@@ -101,6 +91,38 @@ TEST_F(SandboxStartupTest, AFailingLevelPlayIsRetriedEveryThirtySeconds) {
     EXPECT_EQ(attempts(), first + 2 * 2);
     EXPECT_EQ(AdWeave::Instance()->FailedNetworks().size(), 2u);
     EXPECT_LE(engine::sdk::LevelPlaySdk::OnInitSucceeded().Count(), 2u);  // none left behind
+}
+
+TEST_F(SandboxStartupTest, AConsentLoadErrorStopsBeforeThePlugin) {
+    engine::sdk::AdsConfig().consent.loadError = "no connection";
+    Start();
+    Advance(2);
+    EXPECT_TRUE(
+        Captured().Contains("[ADWEAVE] [InMobi] Consent form failed to load: no connection"));
+    EXPECT_TRUE(
+        Captured().Contains("[ADWEAVE] Plugin Initialization failed: Privacy flow failed."));
+    EXPECT_FALSE(Captured().Contains("[ADWEAVE] Initializing Plugin"));
+    EXPECT_TRUE(AdWeave::Instance()->InitializedNetworks().empty());
+}
+
+TEST_F(SandboxStartupTest, LaterConsentEventsStartNothingAgain) {
+    engine::sdk::AdsConfig().admob.show.closeAfter = 1;
+    Start();
+    Advance(5);
+    const size_t networks = AdWeave::Instance()->InitializedNetworks().size();
+    AdWeave::Instance()->ShowConsentDialogue();
+    engine::sdk::ConsentPlatform::OnLoaded().Raise(engine::sdk::PingResult{false, false});
+    engine::sdk::ConsentPlatform::OnError().Raise("late error");
+    Advance(5);
+    EXPECT_EQ(Captured().Count("[ADWEAVE] Initializing Plugin"), 1u);
+    EXPECT_EQ(Captured().Count("[ADWEAVE] Initializing AppTracking"), 1u);
+    EXPECT_EQ(
+        Captured().Count("[ADWEAVE] Plugin Initialization successful: Privacy flow completed."),
+        1u);
+    EXPECT_FALSE(
+        Captured().Contains("[ADWEAVE] Plugin Initialization failed: Privacy flow failed."));
+    EXPECT_EQ(AdWeave::Instance()->InitializedNetworks().size(), networks);
+    EXPECT_EQ(networks, 3u);
 }
 
 }  // namespace
