@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "mediation/AdWeaveEvents.h"
 #include "mediation/MediationFixture.h"
 #include "networks/RegisterSandboxNetworks.h"
 #include "platform/sdk/BannerView.h"
@@ -123,6 +124,44 @@ TEST_F(SandboxStartupTest, LaterConsentEventsStartNothingAgain) {
         Captured().Contains("[ADWEAVE] Plugin Initialization failed: Privacy flow failed."));
     EXPECT_EQ(AdWeave::Instance()->InitializedNetworks().size(), networks);
     EXPECT_EQ(networks, 3u);
+}
+
+TEST_F(SandboxStartupTest, TheSnapshotShowsNetworkStatesLoadedAdsAndRetries) {
+    using quillon::adweave::NetworkState;
+    using quillon::shared::Networks;
+    engine::sdk::AdsConfig().levelplay.init = SandboxAnswer::Fail;
+    engine::sdk::AdsConfig().admob.show.closeAfter = 1;
+    Start();
+    Advance(10);
+    const auto snapshot = AdWeave::Instance()->Snapshot();
+    ASSERT_EQ(snapshot.networks.size(), 3u);
+    for (const auto& network : snapshot.networks) {
+        SCOPED_TRACE(engine::ToString(network.network));
+        const bool adMob = network.network == Networks::ADMOB;
+        EXPECT_EQ(network.state, adMob ? NetworkState::Started : NetworkState::Failed);
+        EXPECT_EQ(network.attempts, 1);
+    }
+    EXPECT_TRUE(snapshot.retryPending);
+    const auto interstitial =
+        std::ranges::find(snapshot.formats, quillon::adweave::AdType::Interstitial,
+                          &quillon::adweave::FormatSnapshot::adType);
+    ASSERT_NE(interstitial, snapshot.formats.end());
+    EXPECT_EQ(interstitial->priority, std::vector<Networks>{Networks::ADMOB});
+    EXPECT_EQ(interstitial->loaded, std::vector<Networks>{Networks::ADMOB});
+    ASSERT_FALSE(snapshot.recentEvents.empty());
+    EXPECT_LE(snapshot.recentEvents.size(), quillon::adweave::AdWeaveEvents::kRecentEventCount);
+    const auto lines = snapshot.Lines();
+    EXPECT_NE(std::ranges::find(lines, "  ADMOB: started, 1 attempt(s)"), lines.end());
+}
+
+TEST_F(SandboxStartupTest, OnlyTheLatestHubEventsAreKept) {
+    for (int i = 0; i < 60; ++i) {
+        quillon::adweave::AdWeaveEvents::RaisePluginInitializeEvent(true, std::to_string(i));
+    }
+    const auto recent = quillon::adweave::AdWeaveEvents::RecentEvents();
+    ASSERT_EQ(recent.size(), 50u);
+    EXPECT_EQ(recent.front(), "Plugin Initialization successful: 10");
+    EXPECT_EQ(recent.back(), "Plugin Initialization successful: 59");
 }
 
 }  // namespace
