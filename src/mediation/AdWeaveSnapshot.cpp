@@ -24,7 +24,8 @@ std::vector<shared::Networks> NamesOf(const AdWeave::NetworkList& list) {
 MediationSnapshot AdWeave::Snapshot() const {
     MediationSnapshot snapshot;
     snapshot.initialized = IsInitialized();
-    for (const IAdNetwork* network : adNetworks_) {
+    for (const auto& adapter : adapters_) {
+        const IAdNetwork* network = adapter.get();
         const auto attempts = startAttempts_.find(network->Network());
         snapshot.networks.push_back(
             NetworkSnapshot{network->Network(),
