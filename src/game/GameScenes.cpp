@@ -3,6 +3,7 @@
 #include "framework/FrameworkTemplates.h"
 #include "game/GamePlayScene.h"
 #include "game/MenuScenes.h"
+#include "mediation/MediationReport.h"
 #include "networks/RegisterSandboxNetworks.h"
 
 namespace lasso {
@@ -16,6 +17,7 @@ void RegisterGameScenes() {
     RegisterLoadingScreenScene();
     RegisterGamePlayScene();
     quillon::adweave::RegisterSandboxNetworks();
+    quillon::adweave::AddMediationOverlay();
 }
 
 }  // namespace lasso

@@ -15,6 +15,7 @@
 #include "mediation/AdType.h"
 #include "mediation/AdWeaveServices.h"
 #include "mediation/IAdNetwork.h"
+#include "mediation/MediationSnapshot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "shared/ProjectEnums.h"
@@ -62,6 +63,9 @@ public:
     const NetworkList& FailedNetworks() const { return failedNetworks_; }
     // The networks holding a loaded ad of the format; nullptr when the record has no list.
     const NetworkList* LoadedAds(AdType adType) const;
+
+    // What the layer holds now, for the mediation debugger.
+    MediationSnapshot Snapshot() const;
 
     // Requesting.
     void RequestAd(AdType adType, shared::PlacementNames placement);
@@ -212,6 +216,7 @@ private:
     bool startupAppOpenDone_ = false;
     IAdNetwork* startupAppOpenNetwork_ = nullptr;  // makes its requests once the ad is over
     std::set<shared::Networks> startsInFlight_;
+    std::map<shared::Networks, int32_t> startAttempts_;
     bool remainingNetworksStarted_ = false;
     bool retryPending_ = false;
     bool loaderOn_ = false;

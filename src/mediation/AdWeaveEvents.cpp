@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 #include "platform/engine/Process.h"
 #include "shared/SharedUtils.h"
@@ -20,6 +21,7 @@ struct Hub {
     engine::Event<AdType, AdEventType, const AdMessage&> adEvent;
     std::array<AdWeaveEvents::TextEvent, kFormatEventCount> formatEvents;
     engine::Event<> spotlightClosed;
+    std::deque<std::string> recent;
 };
 
 Hub& Current() {
@@ -97,6 +99,16 @@ void Raise(HubEvent event, const AdMessage& message) {
     }
 }
 
+// Logs the event's text and keeps it among the recent ones.
+void LogEvent(const std::string& text, Level level) {
+    SharedUtils::Log(text, SharedUtils::MessageSource::AW, level);
+    auto& recent = Current().recent;
+    recent.push_back(text);
+    if (recent.size() > AdWeaveEvents::kRecentEventCount) {
+        recent.pop_front();
+    }
+}
+
 std::string_view Outcome(bool success) {
     return success ? "successful" : "failed";
 }
@@ -123,16 +135,21 @@ engine::Event<>& AdWeaveEvents::OnSpotlightClosed() {
     return Current().spotlightClosed;
 }
 
+std::vector<std::string> AdWeaveEvents::RecentEvents() {
+    const auto& recent = Current().recent;
+    return {recent.begin(), recent.end()};
+}
+
 void AdWeaveEvents::RaisePluginInitializeEvent(bool success, const AdMessage& message) {
-    SharedUtils::Log(std::string("Plugin Initialization ") + std::string(Outcome(success)) + ": " +
-                         message.value_or(""),
-                     SharedUtils::MessageSource::AW, Level::Info);
+    LogEvent(std::string("Plugin Initialization ") + std::string(Outcome(success)) + ": " +
+                 message.value_or(""),
+             Level::Info);
     OnPluginInitializeEvent().Raise(success, message);
 }
 
 void AdWeaveEvents::RaiseNetworkInitializeEvent(bool success, shared::Networks network,
                                                 const AdMessage& message) {
-    SharedUtils::Log(message.value_or(""), SharedUtils::MessageSource::AW, Level::Info);
+    LogEvent(message.value_or(""), Level::Info);
     OnNetworkInitializeEvent().Raise(success, network, message);
 }
 
@@ -141,9 +158,9 @@ void AdWeaveEvents::RaiseAdEvent(AdType adType, AdEventType eventType, const AdM
     if (row != nullptr) {
         Raise(row->event, message);
     }
-    SharedUtils::Log(std::string("[") + std::string(engine::ToString(eventType)) + "] : [" +
-                         std::string(engine::ToString(adType)) + "] : " + message.value_or(""),
-                     SharedUtils::MessageSource::AW, row != nullptr ? row->level : Level::Info);
+    LogEvent(std::string("[") + std::string(engine::ToString(eventType)) + "] : [" +
+                 std::string(engine::ToString(adType)) + "] : " + message.value_or(""),
+             row != nullptr ? row->level : Level::Info);
     OnAdEvent().Raise(adType, eventType, message);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -76,6 +79,10 @@ public:
     static engine::Event<AdType, AdEventType, const AdMessage&>& OnAdEvent();
     static TextEvent& Event(HubEvent event);
     static engine::Event<>& OnSpotlightClosed();
+
+    static constexpr std::size_t kRecentEventCount = 50;
+    // The log texts of the latest plugin, network and ad events, oldest first.
+    static std::vector<std::string> RecentEvents();
 
 #define ADWEAVE_HUB_EVENT_OPERATIONS(event, raise) \
     static TextEvent& event() {                    \

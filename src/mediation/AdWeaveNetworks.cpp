@@ -115,6 +115,7 @@ void AdWeave::StartNetwork(IAdNetwork* network, int32_t networkIndex, bool adMob
     if (!startsInFlight_.insert(network->Network()).second) {
         return;  // its earlier start has not answered yet
     }
+    ++startAttempts_[network->Network()];
     engine::Ref<AdWeave> self(this);
     network->Initialize(networkIndex, [self, network, networkIndex, adMobAlone](
                                           bool success, const AdMessage& message) {

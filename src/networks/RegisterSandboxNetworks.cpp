@@ -4,8 +4,10 @@
 
 #include "mediation/AdWeaveFactories.h"
 #include "networks/AW_AdMob.h"
+#include "networks/AW_AppTracking.h"
 #include "networks/AW_GameAnalytics.h"
 #include "networks/AW_LevelPlay.h"
+#include "networks/AW_PrivacyConsent.h"
 
 namespace quillon::adweave {
 
@@ -16,6 +18,9 @@ void RegisterSandboxNetworks() {
         AdWeaveFactories::RegisterNetwork(levelPlay,
                                           [] { return std::make_unique<AW_LevelPlay>(); });
     }
+    AdWeaveFactories::Register<IPrivacyConsent>(
+        [] { return std::make_unique<AW_PrivacyConsent>(); });
+    AdWeaveFactories::Register<IAppTracking>([] { return std::make_unique<AW_AppTracking>(); });
     AdWeaveFactories::Register<IGameAnalytics>([] { return std::make_unique<AW_GameAnalytics>(); });
 }
 

@@ -3,31 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "mediation/AdWeaveEvents.h"
 #include "mediation/MediationFixture.h"
 #include "networks/RegisterSandboxNetworks.h"
 #include "platform/sdk/BannerView.h"
+#include "platform/sdk/ConsentPlatform.h"
 #include "platform/sdk/LevelPlaySdk.h"
 #include "platform/sdk/SandboxAds.h"
 #include "platform/ui/UiDriver.h"
+#include "support/InOrder.h"
 
 namespace {
 
 using namespace mediation_test;
 using engine::sdk::SandboxAnswer;
 
-// `expected` occurs in `lines` in this order, other lines between allowed.
-::testing::AssertionResult InOrder(const std::vector<std::string>& lines,
-                                   const std::vector<std::string>& expected) {
-    auto at = lines.begin();
-    for (const std::string& line : expected) {
-        at = std::find(at, lines.end(), line);
-        if (at == lines.end()) {
-            return ::testing::AssertionFailure() << "missing, or out of order: \"" << line << "\"";
-        }
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
+using testing_support::InOrder;
 
 // The mediation layer on the sandbox networks, with consent and analytics doubles.
 class SandboxStartupTest : public MediationFixture {
@@ -101,6 +92,76 @@ TEST_F(SandboxStartupTest, AFailingLevelPlayIsRetriedEveryThirtySeconds) {
     EXPECT_EQ(attempts(), first + 2 * 2);
     EXPECT_EQ(AdWeave::Instance()->FailedNetworks().size(), 2u);
     EXPECT_LE(engine::sdk::LevelPlaySdk::OnInitSucceeded().Count(), 2u);  // none left behind
+}
+
+TEST_F(SandboxStartupTest, AConsentLoadErrorStopsBeforeThePlugin) {
+    engine::sdk::AdsConfig().consent.loadError = "no connection";
+    Start();
+    Advance(2);
+    EXPECT_TRUE(
+        Captured().Contains("[ADWEAVE] [InMobi] Consent form failed to load: no connection"));
+    EXPECT_TRUE(
+        Captured().Contains("[ADWEAVE] Plugin Initialization failed: Privacy flow failed."));
+    EXPECT_FALSE(Captured().Contains("[ADWEAVE] Initializing Plugin"));
+    EXPECT_TRUE(AdWeave::Instance()->InitializedNetworks().empty());
+}
+
+TEST_F(SandboxStartupTest, LaterConsentEventsStartNothingAgain) {
+    engine::sdk::AdsConfig().admob.show.closeAfter = 1;
+    Start();
+    Advance(5);
+    const size_t networks = AdWeave::Instance()->InitializedNetworks().size();
+    AdWeave::Instance()->ShowConsentDialogue();
+    engine::sdk::ConsentPlatform::OnLoaded().Raise(engine::sdk::PingResult{false, false});
+    engine::sdk::ConsentPlatform::OnError().Raise("late error");
+    Advance(5);
+    EXPECT_EQ(Captured().Count("[ADWEAVE] Initializing Plugin"), 1u);
+    EXPECT_EQ(Captured().Count("[ADWEAVE] Initializing AppTracking"), 1u);
+    EXPECT_EQ(
+        Captured().Count("[ADWEAVE] Plugin Initialization successful: Privacy flow completed."),
+        1u);
+    EXPECT_FALSE(
+        Captured().Contains("[ADWEAVE] Plugin Initialization failed: Privacy flow failed."));
+    EXPECT_EQ(AdWeave::Instance()->InitializedNetworks().size(), networks);
+    EXPECT_EQ(networks, 3u);
+}
+
+TEST_F(SandboxStartupTest, TheSnapshotShowsNetworkStatesLoadedAdsAndRetries) {
+    using quillon::adweave::NetworkState;
+    using quillon::shared::Networks;
+    engine::sdk::AdsConfig().levelplay.init = SandboxAnswer::Fail;
+    engine::sdk::AdsConfig().admob.show.closeAfter = 1;
+    Start();
+    Advance(10);
+    const auto snapshot = AdWeave::Instance()->Snapshot();
+    ASSERT_EQ(snapshot.networks.size(), 3u);
+    for (const auto& network : snapshot.networks) {
+        SCOPED_TRACE(engine::ToString(network.network));
+        const bool adMob = network.network == Networks::ADMOB;
+        EXPECT_EQ(network.state, adMob ? NetworkState::Started : NetworkState::Failed);
+        EXPECT_EQ(network.attempts, 1);
+    }
+    EXPECT_TRUE(snapshot.retryPending);
+    const auto interstitial =
+        std::ranges::find(snapshot.formats, quillon::adweave::AdType::Interstitial,
+                          &quillon::adweave::FormatSnapshot::adType);
+    ASSERT_NE(interstitial, snapshot.formats.end());
+    EXPECT_EQ(interstitial->priority, std::vector<Networks>{Networks::ADMOB});
+    EXPECT_EQ(interstitial->loaded, std::vector<Networks>{Networks::ADMOB});
+    ASSERT_FALSE(snapshot.recentEvents.empty());
+    EXPECT_LE(snapshot.recentEvents.size(), quillon::adweave::AdWeaveEvents::kRecentEventCount);
+    const auto lines = snapshot.Lines();
+    EXPECT_NE(std::ranges::find(lines, "  ADMOB: started, 1 attempt(s)"), lines.end());
+}
+
+TEST_F(SandboxStartupTest, OnlyTheLatestHubEventsAreKept) {
+    for (int i = 0; i < 60; ++i) {
+        quillon::adweave::AdWeaveEvents::RaisePluginInitializeEvent(true, std::to_string(i));
+    }
+    const auto recent = quillon::adweave::AdWeaveEvents::RecentEvents();
+    ASSERT_EQ(recent.size(), 50u);
+    EXPECT_EQ(recent.front(), "Plugin Initialization successful: 10");
+    EXPECT_EQ(recent.back(), "Plugin Initialization successful: 59");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "framework/FadeSystem.h"
 #include "framework/GameManager.h"
 #include "framework/LUMSettings.h"
+#include "mediation/MediationReport.h"
 #include "platform/engine/Process.h"
 #include "platform/ui/Canvas.h"
 
@@ -41,6 +42,7 @@ struct PlayOptions {
     std::optional<int> player;
     bool autopilot = false;
     int levels = 1;
+    bool adsReport = false;
 };
 
 // Without --seconds the autopilot still stops: no level lasts this long.
@@ -73,6 +75,8 @@ struct PlayCommandLine {
             ->check(CLI::IsMember({"level", "survival"}));
         app.add_option("--player", options.player, "the rider, from 1")->check(CLI::PositiveNumber);
         app.add_flag("--autopilot", options.autopilot, "play through input only, as a person");
+        app.add_flag("--ads-report", options.adsReport,
+                     "print the mediation debugger's report at exit");
         app.add_option("--levels", options.levels, "levels the autopilot plays on (default 1)")
             ->check(CLI::PositiveNumber);
     }
@@ -147,6 +151,26 @@ std::string StartScene(engine::Process& process, const PlayOptions& play, const 
     return "";
 }
 
+// Plays the script, the autopilot or the open run to its end; the exit code.
+int Drive(engine::Process& process, const PlayOptions& play, ScriptRunner& runner,
+          const Script& script, std::ostream& out, std::ostream& err) {
+    if (play.autopilot) {
+        Autopilot autopilot(process, play.levels, out);
+        return autopilot.Run(play.seconds.value_or(kAutopilotTimeLimit)) ? kScriptHeld
+                                                                         : kScriptLineFailed;
+    }
+    const ScriptOutcome outcome = runner.Run(script.lines);
+    if (outcome.end == ScriptOutcome::End::Failed) {
+        err << outcome.failure << '\n';
+        return kScriptLineFailed;
+    }
+    const bool runOn = play.script.empty() && !process.Scenes().RegisteredNames().empty();
+    if (outcome.end == ScriptOutcome::End::Finished && runOn) {
+        runner.RunOn();
+    }
+    return kScriptHeld;
+}
+
 int Play(const PlayOptions& play, const Script& script, const GameScenes& scenes,
          const OpenPlayWindow& openWindow, std::ostream& out, std::ostream& err) {
     const bool windowed = openWindow && !play.headless && DisplayAvailable();
@@ -178,21 +202,11 @@ int Play(const PlayOptions& play, const Script& script, const GameScenes& scenes
     if (play.seconds) {
         runner.SetTimeLimit(*play.seconds);
     }
-    if (play.autopilot) {
-        Autopilot autopilot(process, play.levels, out);
-        return autopilot.Run(play.seconds.value_or(kAutopilotTimeLimit)) ? kScriptHeld
-                                                                         : kScriptLineFailed;
+    const int code = Drive(process, play, runner, script, out, err);
+    if (play.adsReport) {
+        out << quillon::adweave::MediationReportText();
     }
-    const ScriptOutcome outcome = runner.Run(script.lines);
-    if (outcome.end == ScriptOutcome::End::Failed) {
-        err << outcome.failure << '\n';
-        return kScriptLineFailed;
-    }
-    const bool runOn = play.script.empty() && !process.Scenes().RegisteredNames().empty();
-    if (outcome.end == ScriptOutcome::End::Finished && runOn) {
-        runner.RunOn();
-    }
-    return kScriptHeld;
+    return code;
 }
 
 // The script named on the command line (none: an empty one), or why it cannot run.

@@ -47,6 +47,7 @@ constexpr VerbShape kVerbs[] = {
     {Verb::ExpectNoLog, "expect-no-log", "T", "expect-no-log TEXT"},
     {Verb::ExpectSave, "expect-save", "TT", "expect-save FIELD VALUE"},
     {Verb::Dump, "dump", "T", "dump PATH"},
+    {Verb::Ads, "ads", "", "ads"},
     {Verb::Screenshot, "screenshot", "T", "screenshot FILE"},
     {Verb::Quit, "quit", "", "quit"},
 };

@@ -32,6 +32,7 @@ enum class Verb {
     ExpectNoLog,
     ExpectSave,
     Dump,
+    Ads,
     Screenshot,
     Quit,
 };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/SaveData.h"
+#include "mediation/MediationReport.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -227,6 +228,9 @@ ScriptRunner::Reason ScriptRunner::RunAction(const ScriptLine& line) {
             return "";
         case Verb::Dump:
             out_ << engine::UiDriver::Describe(texts[0]) << '\n';
+            return "";
+        case Verb::Ads:
+            out_ << quillon::adweave::MediationReportText();
             return "";
         case Verb::Screenshot:
             if (screenshot_) {

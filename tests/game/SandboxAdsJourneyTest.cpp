@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/backend/BackendTestData.h"
+#include "game/JourneyFixture.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "support/InOrder.h"
+#include "support/RunningBackend.h"
+
+namespace {
+
+// The shipped game on the sandbox networks, with its project from the local back end.
+class SandboxAdsJourneyTest : public journey_test::JourneyFixture {
+protected:
+    void SetUp() override {
+        JourneyFixture::SetUp();
+        backend_ = std::make_unique<testing_support::RunningBackend>(
+            backend_test::CopySampleData(DataFolder()), DataFolder() / "backend.txt");
+        ASSERT_TRUE(backend_->Ready());
+    }
+    std::string BackendURL() const override { return backend_->BaseURL(); }
+
+    // Starts the game and runs until the banner has loaded.
+    void StartUntilBanner() {
+        StartGame();
+        for (int frame = 0; frame < 3000 && !HasLine("[ADWEAVE] [AdLoaded] : [Banner]"); ++frame) {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the fetch is real time
+        }
+    }
+    bool HasLine(const std::string& prefix) {
+        for (const auto& line : Captured().Lines()) {
+            if (line.text.starts_with(prefix)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The design events of the analytics file, in the order written.
+    std::vector<std::string> AnalyticsIds() {
+        std::vector<std::string> ids;
+        std::istringstream text(
+            engine::ReadWholeFile(DataFolder() / engine::sdk::kAnalyticsEventsFile).value_or(""));
+        for (std::string line; std::getline(text, line);) {
+            const auto event = nlohmann::json::parse(line, nullptr, false);
+            if (event.is_object() && event.value("kind", "") == "design") {
+                ids.push_back(event.value("id", ""));
+            }
+        }
+        return ids;
+    }
+
+    std::unique_ptr<testing_support::RunningBackend> backend_;
+};
+
+TEST_F(SandboxAdsJourneyTest, StartsEveryNetworkAfterConsentAndCountsTheFirstOpenOnce) {
+    StartUntilBanner();
+    std::vector<std::string> lines;
+    for (const auto& line : Captured().Lines()) {
+        lines.push_back(line.text.starts_with("[ADWEAVE] System Memory: ") &&
+                                line.text.ends_with(" MB")
+                            ? "System Memory"
+                            : line.text);
+    }
+    EXPECT_TRUE(testing_support::InOrder(
+        lines, {
+                   "[ADWEAVE] [InMobi] Consent form loaded successfully.",
+                   "[ADWEAVE] Plugin Initialization successful: Privacy flow completed.",
+                   "[ADWEAVE] Overriding Google config data with: NetworkPriority([0, 1, 2])",
+                   "[ADWEAVE] AppTracking Initialized with value: 1 (AppTracking authorization "
+                   "authorized.)",
+                   "System Memory",
+                   "[ADWEAVE] Initializing GameAnalytics",
+                   "[ADWEAVE] Initializing ADMOB Ad Network]",
+                   "[ADWEAVE] Requesting App Open ad for app startup",
+                   "[ADWEAVE] Initializing LEVELPLAY_PRIMARY [1 out of 2 Ad Networks]",
+                   "[ADWEAVE] Initializing LEVELPLAY_SECONDARY [2 out of 2 Ad Networks]",
+                   "[ADWEAVE] Requesting ad from LEVELPLAY_PRIMARY for Banner",
+               }));
+    EXPECT_TRUE(HasLine("[ADWEAVE] [AdLoaded] : [Banner]"));
+    EXPECT_EQ(AnalyticsIds(), (std::vector<std::string>{"first_open", "app_start"}));
+
+    Relaunch();
+    StartUntilBanner();
+    EXPECT_TRUE(HasLine("[ADWEAVE] [AdLoaded] : [Banner]"));
+    EXPECT_EQ(AnalyticsIds(), (std::vector<std::string>{"first_open", "app_start", "app_start"}));
+}
+
+}  // namespace
