@@ -93,17 +93,8 @@ std::optional<std::string> SingleValue(const Fields& fields, std::string_view ke
 }
 
 std::optional<std::int64_t> ParseProjectId(std::string_view text) {
-    if (text.empty() || text.size() > 10) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    if (value > 2147483647) {
+    const std::optional<std::int64_t> value = ParseCount(text);
+    if (!value || *value > 2147483647) {
         return std::nullopt;
     }
     return value;
@@ -190,13 +181,13 @@ ByteRange ResolveRange(std::string_view header, std::uint64_t size) {
         !engine::EqualsIgnoringAsciiCase(text.substr(0, kUnit.size()), kUnit)) {
         return {};
     }
-    const std::string_view spec = engine::Trim(text.substr(kUnit.size()));
-    const std::size_t dash = spec.find('-');
-    if (spec.find(',') != std::string_view::npos || dash == std::string_view::npos) {
+    const std::string_view rangeText = engine::Trim(text.substr(kUnit.size()));
+    const std::size_t dash = rangeText.find('-');
+    if (rangeText.find(',') != std::string_view::npos || dash == std::string_view::npos) {
         return {};
     }
-    const std::string_view firstText = engine::Trim(spec.substr(0, dash));
-    const std::string_view lastText = engine::Trim(spec.substr(dash + 1));
+    const std::string_view firstText = engine::Trim(rangeText.substr(0, dash));
+    const std::string_view lastText = engine::Trim(rangeText.substr(dash + 1));
     const std::optional<std::int64_t> first =
         firstText.empty() ? std::nullopt : ParseCount(firstText);
     const std::optional<std::int64_t> last = lastText.empty() ? std::nullopt : ParseCount(lastText);
