@@ -3,9 +3,11 @@
 #include "framework/LUM_StoreManager.h"
 #include "framework/RateSystem.h"
 #include "game/ContentRecords.h"
+#include "game/LookBuilder.h"
 #include "game/MenuRecords.h"
 #include "game/MenuScenes.h"
 #include "game/MenuViews.h"
+#include "gameplay/CharacterSelect.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
 #include "platform/ui/Graphic.h"
@@ -45,6 +47,25 @@ void AddFakeLoading(engine::GameObject& canvas, LUM_MainMenu& menu) {
     menu.FakeLoadingScreen = loading;
 }
 
+// The look chooser: the default rider and mount next to the optional ones, and its two buttons.
+void AddCharacterSelect(engine::GameObject& canvas, LUM_MainMenu& menu) {
+    engine::GameObject& panel = views::AddPanel(canvas, "Characterselect");
+    const LooksRecord looks = LoadContent<LooksRecord>(kLooksPath).value_or(LooksRecord{});
+    auto& chooser = panel.AddComponent<CharacterSelect>();
+    chooser.mainmenu = menu;
+    chooser.defaultPlayer = {
+        BuildLookCharacter(panel, "DefaultRider", looks.Rider, {-2.5f, 1, 0}, false),
+        BuildLookCharacter(panel, "DefaultHorse", looks.Horse, {-1.5f, 0.6f, 0}, false)};
+    chooser.optionalPlayer = {
+        BuildLookCharacter(panel, "OptionalRider", looks.Rider, {1.5f, 1, 0}, false),
+        BuildLookCharacter(panel, "OptionalHorse", looks.Horse, {2.5f, 0.6f, 0}, false)};
+    views::AddButton(panel, "DefaultLookButton", "Default look", {-300, -300})
+        .onClick.Subscribe(&chooser, [&chooser] { chooser.SelectCharacter(0); });
+    views::AddButton(panel, "RewardedLookButton", "Watch video for this look", {300, -300})
+        .onClick.Subscribe(&chooser, &CharacterSelect::RewardedPlayer);
+    menu.Characterselect = panel;
+}
+
 void AddPanels(engine::GameObject& canvas, LUM_MainMenu& menu) {
     engine::GameObject& settings = views::AddPanel(canvas, "SettingsScreen");
     AddButton(settings, "CloseButton", "Close", {0, -300}, menu,
@@ -66,6 +87,7 @@ void AddPanels(engine::GameObject& canvas, LUM_MainMenu& menu) {
     AddButton(modes, "SurvivalModeButton", "Survival", {200, 0}, menu,
               &LUM_MainMenu::PlaySurvivalMode);
     menu.ModeSelection = modes;
+    AddCharacterSelect(canvas, menu);
     AddFakeLoading(canvas, menu);
 }
 
