@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "framework/SaveData.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
@@ -23,6 +25,23 @@ double FadeProgress(double elapsed, double duration) {
 }
 
 }  // namespace
+
+LUM_SFXController& LUM_SFXController::AddWithSources(engine::GameObject& object) {
+    auto& controller = object.AddComponent<LUM_SFXController>();
+    controller.SoundMixer = CreateSoundMixer();
+    auto addSource = [&](const std::string& name,
+                         std::string_view parameter) -> engine::AudioSource& {
+        auto& source = object.CreateChild(name).AddComponent<engine::AudioSource>();
+        source.outputAudioMixerGroup =
+            engine::AudioMixerGroup{name, controller.SoundMixer, std::string(parameter)};
+        return source;
+    };
+    engine::AudioSource& music = addSource("Music", kMusicVolume);
+    music.loop = true;
+    controller.BGAudioSource = music;
+    controller.SFXAudioSource = addSource("SFX", kSFXVolume);
+    return controller;
+}
 
 std::shared_ptr<engine::AudioMixer> LUM_SFXController::CreateSoundMixer() {
     return std::make_shared<engine::AudioMixer>(

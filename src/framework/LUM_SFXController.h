@@ -27,6 +27,10 @@ public:
 
     // The game's mixer: "MusicVolume" and "SFXVolume" exposed, both at 1.
     static std::shared_ptr<engine::AudioMixer> CreateSoundMixer();
+    // The sound object as scenes build it: this controller on `object` with a looping music
+    // source and a cue source, each routed through its group of the game's mixer. Clips are the
+    // caller's to set.
+    static LUM_SFXController& AddWithSources(engine::GameObject& object);
 
     float SoundFadeDuration = 0.5f;
     Clip SplashScreen;

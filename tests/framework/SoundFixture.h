@@ -22,26 +22,11 @@ inline engine::AudioClip Cue(const std::string& name) {
     return engine::AudioClip{"Audio/" + name, 0.5};
 }
 
-inline engine::AudioSource& AddSource(engine::GameObject& parent, const std::string& name,
-                                      const std::shared_ptr<engine::AudioMixer>& mixer,
-                                      std::string_view parameter) {
-    auto& source = parent.CreateChild(name).AddComponent<engine::AudioSource>();
-    source.outputAudioMixerGroup = engine::AudioMixerGroup{name, mixer, std::string(parameter)};
-    return source;
-}
-
 // The sound object as a scene builds it: the controller, a looping music source and a cue source,
 // each routed through its group of the game's mixer.
 inline LUM_SFXController& CreateSoundController() {
-    engine::GameObject& object = engine::GameObject::Create("SFXController");
-    auto& controller = object.AddComponent<LUM_SFXController>();
-    controller.SoundMixer = LUM_SFXController::CreateSoundMixer();
-    engine::AudioSource& music =
-        AddSource(object, "Music", controller.SoundMixer, LUM_SFXController::kMusicVolume);
-    music.loop = true;
-    controller.BGAudioSource = music;
-    controller.SFXAudioSource =
-        AddSource(object, "SFX", controller.SoundMixer, LUM_SFXController::kSFXVolume);
+    auto& controller =
+        LUM_SFXController::AddWithSources(engine::GameObject::Create("SFXController"));
     controller.MenusMusic = kMenusMusic;
     controller.GamePlayMusic = kGamePlayMusic;
     controller.MenusMusicVolume = 0.7f;
