@@ -43,6 +43,10 @@ AdWeave* AdWeave::Instance() {
     return &instance;
 }
 
+AdWeave* AdWeave::Existing() {
+    return shared::FindKept(Stored());
+}
+
 void AdWeave::SetInstance(AdWeave* adWeave) {
     Stored() = adWeave;
 }
@@ -80,18 +84,17 @@ void AdWeave::AttachOnFirstEnable() {
     }
     engine::Process::Current().Scenes().activeSceneChanged.Subscribe(this,
                                                                      &AdWeave::OnSceneChanged);
+    engine::sdk::AppStateEventNotifier::AppStateChanged().Subscribe(this,
+                                                                    &AdWeave::OnAppStateChanged);
 }
 
 void AdWeave::OnDestroy() {
     if (attached_) {
         engine::Process::Current().Scenes().activeSceneChanged.Unsubscribe(
             this, &AdWeave::OnSceneChanged);
+        engine::sdk::AppStateEventNotifier::AppStateChanged().Unsubscribe(
+            this, &AdWeave::OnAppStateChanged);
     }
-}
-
-// The platform's application-state notification.
-void AdWeave::OnApplicationPause(bool paused) {
-    OnAppStateChanged(paused ? AppState::Background : AppState::Foreground);
 }
 
 void AdWeave::Initialize(const std::optional<shared::ProjectConfig>& projectConfig,

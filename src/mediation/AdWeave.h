@@ -18,6 +18,8 @@
 #include "mediation/MediationSnapshot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/sdk/LevelPlaySdk.h"
+#include "platform/sdk/MobileAds.h"
 #include "shared/ProjectEnums.h"
 #include "shared/ProjectRecords.h"
 
@@ -27,7 +29,7 @@ class GameObject;
 
 namespace quillon::adweave {
 
-enum class AppState { Foreground, Background };
+using AppState = engine::sdk::AppState;
 
 // The mediation object: one per process, on an object that survives scene changes. It starts
 // consent, analytics and the ad networks, requests ads with retries, picks the network to show
@@ -43,6 +45,8 @@ public:
 
     // Finds or creates the mediation object.
     static AdWeave* Instance();
+    // The mediation object if there is one; never creates it.
+    static AdWeave* Existing();
     static void SetInstance(AdWeave* adWeave);
 
     // Consent succeeded and the plugin step ran.
@@ -107,12 +111,29 @@ public:
     void ProgressionStart(const std::string& eventName, int32_t index);
     void ProgressionComplete(const std::string& eventName, int32_t index);
     void ProgressionFail(const std::string& eventName, int32_t index);
+    void GamePauseEvent();
+    void GameResumeEvent();
+    void ResourceAddedEvent(const std::string& currency, float amount,
+                            const std::string& resourceType, const std::string& itemId);
+    void ResourceSpentEvent(const std::string& currency, float amount,
+                            const std::string& resourceType, const std::string& itemId);
+    // Ad design events; eventType goes as given, the placement in lower case.
+    void AppOpenEvent(const std::string& eventType, shared::PlacementNames placement);
+    void BannerEvent(const std::string& eventType, shared::PlacementNames placement);
+    void MRECEvent(const std::string& eventType, shared::PlacementNames placement);
+    void InterstitialEvent(const std::string& eventType, shared::PlacementNames placement);
+    void RewardedVideoEvent(const std::string& eventType, shared::PlacementNames placement);
+    // Impression revenue hooks: nothing is sent; LevelPlay's records are counted for the
+    // debugger.
+    void LevelPlayImpressionDataEvent(const engine::sdk::ImpressionData& impressionData);
+    void GoogleMobileAdsImpressionDataEvent(const engine::sdk::AdValue& adValue,
+                                            const engine::sdk::ResponseInfo& responseInfo,
+                                            const std::string& adType, const std::string& adUnit);
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
 
 private:
     struct StartupData {
@@ -222,17 +243,7 @@ private:
     bool loaderOn_ = false;
     double timeScaleBeforeLoader_ = 1;
     std::set<std::pair<AdType, shared::Networks>> requestChains_;
+    int32_t levelPlayImpressions_ = 0;
 };
 
 }  // namespace quillon::adweave
-
-namespace engine {
-
-template <>
-struct EnumNames<quillon::adweave::AppState> {
-    using E = quillon::adweave::AppState;
-    static constexpr std::array<std::pair<E, std::string_view>, 2> names{
-        {{E::Foreground, "Foreground"}, {E::Background, "Background"}}};
-};
-
-}  // namespace engine

@@ -8,13 +8,17 @@ namespace quillon::adweave {
 
 namespace {
 
-// Event names go out in lower case; nothing goes out while no analytics service runs.
-template <class... Args>
-void Send(IGameAnalytics* analytics, void (IGameAnalytics::*operation)(const std::string&, Args...),
-          const std::string& eventName, Args... args) {
+// Nothing goes out while no analytics service runs.
+template <class... Params, class... Args>
+void Forward(IGameAnalytics* analytics, void (IGameAnalytics::*operation)(Params...),
+             const Args&... args) {
     if (analytics != nullptr) {
-        (analytics->*operation)(engine::ToLowerAscii(eventName), args...);
+        (analytics->*operation)(args...);
     }
+}
+
+std::string Lower(shared::PlacementNames placement) {
+    return engine::ToLowerAscii(engine::ToString(placement));
 }
 
 }  // namespace
@@ -31,33 +35,92 @@ void AdWeave::ShopExitEvent() {
     GenericDesignEvent("shop_exit");
 }
 
+void AdWeave::GamePauseEvent() {
+    GenericDesignEvent("game_paused");
+}
+
+void AdWeave::GameResumeEvent() {
+    GenericDesignEvent("game_resumed");
+}
+
+// Event names go out in lower case.
 void AdWeave::GenericDesignEvent(const std::string& eventName) {
-    Send(gameAnalytics_.get(), &IGameAnalytics::GenericDesignEvent, eventName);
+    Forward(gameAnalytics_.get(), &IGameAnalytics::GenericDesignEvent,
+            engine::ToLowerAscii(eventName));
 }
 
 void AdWeave::GenericProgressionStart(const std::string& eventName) {
-    Send(gameAnalytics_.get(), &IGameAnalytics::GenericProgressionStart, eventName);
+    Forward(gameAnalytics_.get(), &IGameAnalytics::GenericProgressionStart,
+            engine::ToLowerAscii(eventName));
 }
 
 void AdWeave::GenericProgressionComplete(const std::string& eventName) {
-    Send(gameAnalytics_.get(), &IGameAnalytics::GenericProgressionComplete, eventName);
+    Forward(gameAnalytics_.get(), &IGameAnalytics::GenericProgressionComplete,
+            engine::ToLowerAscii(eventName));
 }
 
 void AdWeave::GenericProgressionFail(const std::string& eventName) {
-    Send(gameAnalytics_.get(), &IGameAnalytics::GenericProgressionFail, eventName);
+    Forward(gameAnalytics_.get(), &IGameAnalytics::GenericProgressionFail,
+            engine::ToLowerAscii(eventName));
 }
 
 void AdWeave::ProgressionStart(const std::string& eventName, int32_t index) {
-    Send(gameAnalytics_.get(), &IGameAnalytics::ProgressionStart, eventName, index);
+    Forward(gameAnalytics_.get(), &IGameAnalytics::ProgressionStart,
+            engine::ToLowerAscii(eventName), index);
 }
 
 void AdWeave::ProgressionComplete(const std::string& eventName, int32_t index) {
-    Send(gameAnalytics_.get(), &IGameAnalytics::ProgressionComplete, eventName, index);
+    Forward(gameAnalytics_.get(), &IGameAnalytics::ProgressionComplete,
+            engine::ToLowerAscii(eventName), index);
 }
 
 void AdWeave::ProgressionFail(const std::string& eventName, int32_t index) {
-    Send(gameAnalytics_.get(), &IGameAnalytics::ProgressionFail, eventName, index);
+    Forward(gameAnalytics_.get(), &IGameAnalytics::ProgressionFail, engine::ToLowerAscii(eventName),
+            index);
 }
+
+void AdWeave::ResourceAddedEvent(const std::string& currency, float amount,
+                                 const std::string& resourceType, const std::string& itemId) {
+    Forward(gameAnalytics_.get(), &IGameAnalytics::ResourceAddedEvent, currency, amount,
+            resourceType, itemId);
+}
+
+void AdWeave::ResourceSpentEvent(const std::string& currency, float amount,
+                                 const std::string& resourceType, const std::string& itemId) {
+    Forward(gameAnalytics_.get(), &IGameAnalytics::ResourceSpentEvent, currency, amount,
+            resourceType, itemId);
+}
+
+void AdWeave::AppOpenEvent(const std::string& eventType, shared::PlacementNames placement) {
+    Forward(gameAnalytics_.get(), &IGameAnalytics::AppOpenEvent, eventType, Lower(placement));
+}
+
+void AdWeave::BannerEvent(const std::string& eventType, shared::PlacementNames placement) {
+    Forward(gameAnalytics_.get(), &IGameAnalytics::BannerEvent, eventType, Lower(placement));
+}
+
+void AdWeave::MRECEvent(const std::string& eventType, shared::PlacementNames placement) {
+    Forward(gameAnalytics_.get(), &IGameAnalytics::MRECEvent, eventType, Lower(placement));
+}
+
+void AdWeave::InterstitialEvent(const std::string& eventType, shared::PlacementNames placement) {
+    Forward(gameAnalytics_.get(), &IGameAnalytics::InterstitialEvent, eventType, Lower(placement));
+}
+
+void AdWeave::RewardedVideoEvent(const std::string& eventType, shared::PlacementNames placement) {
+    Forward(gameAnalytics_.get(), &IGameAnalytics::RewardedVideoEvent, eventType, Lower(placement));
+}
+
+void AdWeave::LevelPlayImpressionDataEvent(const engine::sdk::ImpressionData& /*impressionData*/) {
+    if (gameAnalytics_) {
+        ++levelPlayImpressions_;
+    }
+}
+
+void AdWeave::GoogleMobileAdsImpressionDataEvent(const engine::sdk::AdValue& /*adValue*/,
+                                                 const engine::sdk::ResponseInfo& /*responseInfo*/,
+                                                 const std::string& /*adType*/,
+                                                 const std::string& /*adUnit*/) {}
 
 void AdWeave::ShowSpotlightAd() {
     if (!AWSettings::IsAdvertisementsEnabled()) {

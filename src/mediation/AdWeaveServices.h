@@ -42,6 +42,17 @@ public:
     virtual void ProgressionStart(const std::string& eventName, int32_t index) = 0;
     virtual void ProgressionComplete(const std::string& eventName, int32_t index) = 0;
     virtual void ProgressionFail(const std::string& eventName, int32_t index) = 0;
+    // Resources gained (source) and spent (sink), as given.
+    virtual void ResourceAddedEvent(const std::string& currency, float amount,
+                                    const std::string& resourceType, const std::string& itemId) = 0;
+    virtual void ResourceSpentEvent(const std::string& currency, float amount,
+                                    const std::string& resourceType, const std::string& itemId) = 0;
+    // Ad design events: eventType as given ("show", "fail", …), the placement in lower case.
+    virtual void BannerEvent(const std::string& eventType, const std::string& placement) = 0;
+    virtual void AppOpenEvent(const std::string& eventType, const std::string& placement) = 0;
+    virtual void MRECEvent(const std::string& eventType, const std::string& placement) = 0;
+    virtual void InterstitialEvent(const std::string& eventType, const std::string& placement) = 0;
+    virtual void RewardedVideoEvent(const std::string& eventType, const std::string& placement) = 0;
 };
 
 // The makers' cross-promotion spotlight.

@@ -45,6 +45,7 @@ MediationSnapshot AdWeave::Snapshot() const {
                                            std::string(engine::ToString(network)));
     }
     snapshot.retryPending = retryPending_;
+    snapshot.levelPlayImpressions = levelPlayImpressions_;
     snapshot.recentEvents = AdWeaveEvents::RecentEvents();
     return snapshot;
 }

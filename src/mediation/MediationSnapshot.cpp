@@ -35,6 +35,7 @@ std::vector<std::string> MediationSnapshot::Lines() const {
         lines.push_back("  " + request);
     }
     lines.push_back(fmt::format("Network retry pending: {0}", awlog::TrueFalse(retryPending)));
+    lines.push_back(fmt::format("LevelPlay impression records: {0}", levelPlayImpressions));
     lines.push_back(fmt::format("Last hub events: {0}", recentEvents.size()));
     for (const std::string& event : recentEvents) {
         lines.push_back("  " + event);

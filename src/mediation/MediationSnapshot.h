@@ -30,6 +30,7 @@ struct MediationSnapshot {
     std::vector<FormatSnapshot> formats;
     std::vector<std::string> pendingRequests;  // "FORMAT from NETWORK"
     bool retryPending = false;                 // a failed network's next start is scheduled
+    int32_t levelPlayImpressions = 0;          // impression records the analytics hook took
     std::vector<std::string> recentEvents;     // oldest first
 
     // One line each: networks, formats, requests, then the recent hub events.

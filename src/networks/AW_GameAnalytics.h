@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "mediation/AdWeaveServices.h"
 
@@ -18,6 +19,15 @@ public:
     void ProgressionStart(const std::string& eventName, int32_t index) override;
     void ProgressionComplete(const std::string& eventName, int32_t index) override;
     void ProgressionFail(const std::string& eventName, int32_t index) override;
+    void ResourceAddedEvent(const std::string& currency, float amount,
+                            const std::string& resourceType, const std::string& itemId) override;
+    void ResourceSpentEvent(const std::string& currency, float amount,
+                            const std::string& resourceType, const std::string& itemId) override;
+    void BannerEvent(const std::string& eventType, const std::string& placement) override;
+    void AppOpenEvent(const std::string& eventType, const std::string& placement) override;
+    void MRECEvent(const std::string& eventType, const std::string& placement) override;
+    void InterstitialEvent(const std::string& eventType, const std::string& placement) override;
+    void RewardedVideoEvent(const std::string& eventType, const std::string& placement) override;
 
 private:
     void Design(const std::string& eventName, std::string_view logLead);

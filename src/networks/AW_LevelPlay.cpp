@@ -7,6 +7,8 @@
 
 #include "mediation/AWLog.h"
 #include "mediation/AWSettings.h"
+#include "mediation/AdWeave.h"
+#include "platform/engine/Process.h"
 #include "platform/sdk/LevelPlaySdk.h"
 
 namespace quillon::adweave {
@@ -48,6 +50,23 @@ std::string MrecPosition() {
     }
     awlog::Warning("IronSource MREC Position not set. Defaulting to TopCenter.");
     return "top";
+}
+
+// Impression records go to the mediation's revenue hook. The SDK's feed is process-wide: the
+// first instance that starts subscribes for both, so each record arrives once.
+void ForwardImpressionsOnce() {
+    struct ImpressionFeed {
+        engine::Subscription subscription;
+    };
+    engine::Subscription& feed = engine::Process::Current().State<ImpressionFeed>().subscription;
+    if (!feed.Active()) {
+        feed = LevelPlaySdk::OnImpressionData().Connect(
+            [](const engine::sdk::ImpressionData& impressionData) {
+                if (AdWeave* adWeave = AdWeave::Existing()) {
+                    adWeave->LevelPlayImpressionDataEvent(impressionData);
+                }
+            });
+    }
 }
 
 bool IsView(AdType adType) {
@@ -102,11 +121,7 @@ void AW_LevelPlay::OnInitSucceeded(int32_t priority) {
     _isInitialized = true;
     InitializeCallback done = std::exchange(pendingInit_, {});
     auto ended = std::move(initSubscriptions_);
-    if (!impressionSubscription_.Active()) {
-        // Impression records go to the mediation's revenue hook, which keeps nothing.
-        impressionSubscription_ =
-            LevelPlaySdk::OnImpressionData().Connect([](const engine::sdk::ImpressionData&) {});
-    }
+    ForwardImpressionsOnce();
     if (AWSettings::TestMode() && AWSettings::TestSuite()) {
         LevelPlaySdk::LaunchTestSuite();
     }

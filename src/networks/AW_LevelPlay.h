@@ -57,7 +57,6 @@ private:
     // The start-up waiting for the SDK's answer; empty once it answered.
     InitializeCallback pendingInit_;
     std::vector<engine::Subscription> initSubscriptions_;
-    engine::Subscription impressionSubscription_;
 };
 
 }  // namespace quillon::adweave

@@ -71,21 +71,44 @@ TEST_F(SandboxAdsJourneyTest, StartsEveryNetworkAfterConsentAndCountsTheFirstOpe
                             ? "System Memory"
                             : line.text);
     }
+    const std::string appOpenUnit = "ca-app-pub-7391046258173920/4127000101";
     EXPECT_TRUE(testing_support::InOrder(
-        lines, {
-                   "[ADWEAVE] [InMobi] Consent form loaded successfully.",
-                   "[ADWEAVE] Plugin Initialization successful: Privacy flow completed.",
-                   "[ADWEAVE] Overriding Google config data with: NetworkPriority([0, 1, 2])",
-                   "[ADWEAVE] AppTracking Initialized with value: 1 (AppTracking authorization "
-                   "authorized.)",
-                   "System Memory",
-                   "[ADWEAVE] Initializing GameAnalytics",
-                   "[ADWEAVE] Initializing ADMOB Ad Network]",
-                   "[ADWEAVE] Requesting App Open ad for app startup",
-                   "[ADWEAVE] Initializing LEVELPLAY_PRIMARY [1 out of 2 Ad Networks]",
-                   "[ADWEAVE] Initializing LEVELPLAY_SECONDARY [2 out of 2 Ad Networks]",
-                   "[ADWEAVE] Requesting ad from LEVELPLAY_PRIMARY for Banner",
-               }));
+        lines,
+        {
+            "[ADWEAVE] Initializing CMP",
+            "[ADWEAVE] [InMobi] Initializing Consent form with pCode: p-quillon-sandbox",
+            "[ADWEAVE] [InMobi] Consent form loaded successfully.",
+            "[ADWEAVE] Plugin Initialization successful: Privacy flow completed.",
+            "[ADWEAVE] Initializing Plugin",
+            "[ADWEAVE] Overriding project data with: Logs(True) | TestAds(False) | "
+            "NetworkAds(True) | CrossPromo(True)",
+            "[ADWEAVE] Overriding Google config data with: NetworkPriority([0, 1, 2])",
+            "[ADWEAVE] Initializing AppTracking",
+            "[ADWEAVE] AppTracking Initialized with value: 1 (AppTracking authorization "
+            "authorized.)",
+            "System Memory",
+            "[ADWEAVE] Initializing Analytics",
+            "[ADWEAVE] Initializing GameAnalytics",
+            "[ADWEAVE] Initializing ADMOB Ad Network]",
+            "[ADWEAVE] [ADMOB] Initialization successful. Priority was set to 0",
+            "[ADWEAVE] Requesting App Open ad for app startup",
+            "[ADWEAVE] [ADMOB] Requesting AppOpen",
+            "[ADWEAVE] Showing App Open ad for app startup",
+            "[ADWEAVE] Showing AppOpen using ADMOB for placement AppOpen.",
+            "[ADWEAVE] Toggling Ad loader state to : True",
+            "[ADWEAVE] [AdShown] : [AppOpen] : [ADMOB] AppOpen shown for ad unit: " + appOpenUnit,
+            "[ADWEAVE] Toggling Ad loader state to : False",
+            "[ADWEAVE] [AdClosed] : [AppOpen] : [ADMOB] AppOpen closed for ad unit: " + appOpenUnit,
+            "[ADWEAVE] Initializing (2) Ad networks",
+            "[ADWEAVE] Initializing LEVELPLAY_PRIMARY [1 out of 2 Ad Networks]",
+            "[ADWEAVE] Initializing LEVELPLAY_SECONDARY [2 out of 2 Ad Networks]",
+            "[ADWEAVE] [LEVELPLAY_PRIMARY] Initialization successful using app key: 1f3a9c2e. "
+            "Priority was set to 0",
+            "[ADWEAVE] [LEVELPLAY_SECONDARY] Initialization successful using app key: 1f3a9c2e. "
+            "Priority was set to 1",
+            "[ADWEAVE] Requesting ad from LEVELPLAY_PRIMARY for Banner",
+            "[ADWEAVE] [AdLoaded] : [Banner] : [LEVELPLAY_PRIMARY] - [Banner] loaded successfully",
+        }));
     EXPECT_TRUE(HasLine("[ADWEAVE] [AdLoaded] : [Banner]"));
     EXPECT_EQ(AnalyticsIds(), (std::vector<std::string>{"first_open", "app_start"}));
 

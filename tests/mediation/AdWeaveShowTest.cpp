@@ -163,20 +163,26 @@ TEST_F(AdWeaveShowTest, AutoPlacementsShowByPriorityWithFailOver) {
     }
 }
 
+// The failure names the placement's network; a number that names none is printed as it is.
 TEST_F(AdWeaveShowTest, APlacementNetworkWithoutAnAdFailsTheShowWithoutFailOver) {
-    MediationDoubles::SetPlacements(
-        {Placement(PlacementNames::AppOpen),
-         Placement(PlacementNames::LevelComplete, Networks::LEVELPLAY_PRIMARY)});
     Doubles().scripts[Networks::LEVELPLAY_PRIMARY] = [](FakeAdNetwork& f) {
         f.loadFailure[AdType::Interstitial] = "no fill";
     };
     AdWeave& adWeave = Started("[0,1]");
-    adWeave.ShowAd(AdType::Interstitial, PlacementNames::LevelComplete);
-    Advance(1);
-    EXPECT_EQ(Fake(Networks::ADMOB).shows[AdType::Interstitial], 0);
-    EXPECT_TRUE(Captured().Contains(
-        "[ADWEAVE] [AdFailedToShow] : [Interstitial] : No available Interstitial to show for "
-        "placement LevelComplete and network LEVELPLAY_PRIMARY"));
+    for (const auto& [network, printed] :
+         {std::pair{Networks::LEVELPLAY_PRIMARY, "LEVELPLAY_PRIMARY"},
+          std::pair{static_cast<Networks>(7), "7"}}) {
+        SCOPED_TRACE(printed);
+        MediationDoubles::SetPlacements({Placement(PlacementNames::AppOpen),
+                                         Placement(PlacementNames::LevelComplete, network)});
+        adWeave.ShowAd(AdType::Interstitial, PlacementNames::LevelComplete);
+        Advance(1);
+        EXPECT_EQ(Fake(Networks::ADMOB).shows[AdType::Interstitial], 0);
+        EXPECT_TRUE(Captured().Contains(
+            std::string("[ADWEAVE] [AdFailedToShow] : [Interstitial] : No available Interstitial "
+                        "to show for placement LevelComplete and network ") +
+            printed));
+    }
 }
 
 TEST_F(AdWeaveShowTest, ShownFullScreenAdsAreUsedUpAndRequestedAgainAfterCloseOrFailure) {

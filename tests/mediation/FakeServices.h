@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "mediation/AdWeaveServices.h"
 
 namespace mediation_test {
@@ -55,6 +57,29 @@ public:
     }
     void ProgressionFail(const std::string& name, int32_t index) override {
         sent_.push_back("fail:" + name + ":" + std::to_string(index));
+    }
+    void ResourceAddedEvent(const std::string& currency, float amount, const std::string& type,
+                            const std::string& item) override {
+        sent_.push_back(fmt::format("source:{0}:{1}:{2}:{3}", currency, amount, type, item));
+    }
+    void ResourceSpentEvent(const std::string& currency, float amount, const std::string& type,
+                            const std::string& item) override {
+        sent_.push_back(fmt::format("sink:{0}:{1}:{2}:{3}", currency, amount, type, item));
+    }
+    void BannerEvent(const std::string& eventType, const std::string& placement) override {
+        sent_.push_back("banner:" + eventType + ":" + placement);
+    }
+    void AppOpenEvent(const std::string& eventType, const std::string& placement) override {
+        sent_.push_back("appopen:" + eventType + ":" + placement);
+    }
+    void MRECEvent(const std::string& eventType, const std::string& placement) override {
+        sent_.push_back("mrec:" + eventType + ":" + placement);
+    }
+    void InterstitialEvent(const std::string& eventType, const std::string& placement) override {
+        sent_.push_back("interstitial:" + eventType + ":" + placement);
+    }
+    void RewardedVideoEvent(const std::string& eventType, const std::string& placement) override {
+        sent_.push_back("rewardedvideo:" + eventType + ":" + placement);
     }
 
 private:

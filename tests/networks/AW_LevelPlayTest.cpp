@@ -105,6 +105,23 @@ TEST_F(AW_LevelPlayTest, ASecondaryWithoutUnitsRefusesWhileThePrimaryLoads) {
     EXPECT_EQ(primary.loads, loaded);
 }
 
+// UDP has no identifiers of its own: both instances start on an empty key and load nothing.
+TEST_F(AW_LevelPlayTest, OnUdpEveryAdUnitIsEmpty) {
+    quillon::adweave::AWSettings::SetPlatform(quillon::shared::Platforms::UDP);
+    StartBoth();
+    ASSERT_EQ(started_.size(), 2u);
+    EXPECT_EQ(std::get<2>(started_[0]),
+              "[LEVELPLAY_PRIMARY] Initialization successful using app key: . Priority was set "
+              "to 1");
+    Answers answers;
+    primary_.RequestAd(AdType::Banner, answers.Load());
+    EXPECT_EQ(
+        answers.loads,
+        (std::vector<std::pair<bool, std::string>>{
+            {false,
+             "[LEVELPLAY_PRIMARY] - [Banner] cannot be loaded because ad unit id is empty."}}));
+}
+
 TEST_F(AW_LevelPlayTest, ALoadedBannerShowsAtOnceAndIsReShownWithoutReloading) {
     quillon::adweave::AWSettings::SetBannerPosition(quillon::adweave::BannerPositions::BOTTOM);
     StartBoth();

@@ -6,6 +6,7 @@
 #include "mediation/AdWeaveEvents.h"
 #include "mediation/MediationFixture.h"
 #include "networks/RegisterSandboxNetworks.h"
+#include "platform/engine/Time.h"
 #include "platform/sdk/BannerView.h"
 #include "platform/sdk/ConsentPlatform.h"
 #include "platform/sdk/LevelPlaySdk.h"
@@ -73,6 +74,26 @@ TEST_F(SandboxStartupTest, StartsAdMobWithTheAppOpenAdThenBothLevelPlayInstances
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0]->AdUnit(), "lp-banner");
     EXPECT_TRUE(banners[0]->IsVisible());
+    // Both instances started; the banner's one impression reached the analytics hook once.
+    EXPECT_EQ(engine::sdk::LevelPlaySdk::OnImpressionData().Count(), 1u);
+    EXPECT_EQ(adWeave.Snapshot().levelPlayImpressions, 1);
+}
+
+TEST_F(SandboxStartupTest, AnAppOpenThatFailsToPresentLeavesNeitherTheLoaderNorTheTimeScale) {
+    engine::sdk::AdsConfig().admob.show.showError = "Activity gone";
+    Start();
+    Advance(3);
+    EXPECT_TRUE(InOrder(LayerLines(), {
+                                          "Showing App Open ad for app startup",
+                                          "Toggling Ad loader state to : True",
+                                          "Toggling Ad loader state to : False",
+                                          "[AdFailedToShow] : [AppOpen] : [ADMOB] AppOpen failed "
+                                          "to show with error [Activity gone] for ad unit: "
+                                          "am-appopen",
+                                          "Initializing (2) Ad networks",
+                                      }));
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(engine::FindObject("SandboxAd"), nullptr);
 }
 
 TEST_F(SandboxStartupTest, AFailingLevelPlayIsRetriedEveryThirtySeconds) {
@@ -88,8 +109,22 @@ TEST_F(SandboxStartupTest, AFailingLevelPlayIsRetriedEveryThirtySeconds) {
     // The layer logs each failed start as an error line and as its hub event.
     const size_t first = attempts();
     EXPECT_EQ(first, 2u);
-    Advance(61);
+    // What the process holds between two retries.
+    const auto held = [this] {
+        const auto snapshot = AdWeave::Instance()->Snapshot();
+        return std::vector<size_t>{
+            Process().Routines().Count(), engine::sdk::LevelPlaySdk::OnInitSucceeded().Count(),
+            engine::sdk::LevelPlaySdk::OnInitFailed().Count(),
+            engine::sdk::LevelPlaySdk::OnImpressionData().Count(), snapshot.pendingRequests.size()};
+    };
+    Advance(15);
+    const auto before = held();
+    Advance(30);
+    EXPECT_EQ(attempts(), first + 2);
+    EXPECT_EQ(held(), before);
+    Advance(30);
     EXPECT_EQ(attempts(), first + 2 * 2);
+    EXPECT_EQ(held(), before);
     EXPECT_EQ(AdWeave::Instance()->FailedNetworks().size(), 2u);
     EXPECT_LE(engine::sdk::LevelPlaySdk::OnInitSucceeded().Count(), 2u);  // none left behind
 }

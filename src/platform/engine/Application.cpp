@@ -80,6 +80,11 @@ void Application::SetPaused(bool paused) {
     }
     state.paused = paused;
     Process::Current().GetWorld().BroadcastApplicationPause(paused);
+    state.pauseChanged.Raise(paused);
+}
+
+Event<bool>& Application::PauseChanged() {
+    return State().pauseChanged;
 }
 
 bool Application::IsPaused() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Event.h"
+
 namespace engine {
 
 // Facts about the running application and the few requests it makes of the desktop.
@@ -25,9 +27,11 @@ public:
 
     static void Quit();
     static bool IsQuitting();
-    // Sends OnApplicationPause to every enabled component.
+    // Sends OnApplicationPause to every enabled component, then raises PauseChanged.
     static void SetPaused(bool paused);
     static bool IsPaused();
+    // The app went to the background (true) or came back (false), for the platform's SDKs.
+    static Event<bool>& PauseChanged();
 };
 
 // Per-process state behind Application.
@@ -40,6 +44,7 @@ struct ApplicationState {
     bool paused = false;
     std::vector<std::string> openedUrls;
     Application::UrlOpener urlOpener;
+    Event<bool> pauseChanged;
 };
 
 }  // namespace engine

@@ -100,22 +100,36 @@ void Process::Frame() {
     {
         FrameScope scope(inFrame_);
         stages_.Run(FrameStage::Input);
-        scenes_->ActivatePending();
-        stages_.Run(FrameStage::SceneActivation);
-        world_.RunStarts();
-        stages_.Run(FrameStage::Start);
-        RunFixedSteps();
-        world_.RunUpdates();
-        stages_.Run(FrameStage::Update);
-        routines_.Step(RoutineScheduler::Phase::Normal);
-        stages_.Run(FrameStage::Routines);
-        stages_.Run(FrameStage::Navigation);
-        stages_.Run(FrameStage::Animation);
-        world_.RunLateUpdates();
-        stages_.Run(FrameStage::LateUpdate);
+        RunUnlessSuspended([this] {
+            scenes_->ActivatePending();
+            stages_.Run(FrameStage::SceneActivation);
+        });
+        RunUnlessSuspended([this] {
+            world_.RunStarts();
+            stages_.Run(FrameStage::Start);
+        });
+        RunUnlessSuspended([this] { RunFixedSteps(); });
+        RunUnlessSuspended([this] {
+            world_.RunUpdates();
+            stages_.Run(FrameStage::Update);
+        });
+        RunUnlessSuspended([this] {
+            routines_.Step(RoutineScheduler::Phase::Normal);
+            stages_.Run(FrameStage::Routines);
+        });
+        RunUnlessSuspended([this] {
+            stages_.Run(FrameStage::Navigation);
+            stages_.Run(FrameStage::Animation);
+        });
+        RunUnlessSuspended([this] {
+            world_.RunLateUpdates();
+            stages_.Run(FrameStage::LateUpdate);
+        });
         stages_.Run(FrameStage::Render);
-        routines_.Step(RoutineScheduler::Phase::EndOfFrame);
-        stages_.Run(FrameStage::EndOfFrame);
+        RunUnlessSuspended([this] {
+            routines_.Step(RoutineScheduler::Phase::EndOfFrame);
+            stages_.Run(FrameStage::EndOfFrame);
+        });
         world_.FlushDestroys();
         stages_.Run(FrameStage::Destroy);
     }
@@ -141,10 +155,16 @@ void Process::RunFixedSteps() {
     }
 }
 
+void Process::ResumeGame() {
+    if (gameHolds_ > 0) {
+        --gameHolds_;
+    }
+}
+
 void Process::AdvanceClock() {
     double delta = clock_->EndFrame();
     time_.unscaledDeltaTime = delta;
-    time_.deltaTime = delta * time_.timeScale;
+    time_.deltaTime = GameSuspended() ? 0 : delta * time_.timeScale;
     time_.unscaledTime += delta;
     time_.time += time_.deltaTime;
     ++time_.frameCount;

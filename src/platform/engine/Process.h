@@ -70,6 +70,13 @@ public:
     // Hooks of the frame's stages; see FrameStages.
     FrameStages& Stages() { return stages_; }
 
+    // While any hold is on, the game stands still as an app does under a phone's full-screen
+    // ad: a frame reads input (platform answers included), renders and makes destroys take
+    // effect, nothing else. Game time stops; real time goes on.
+    void SuspendGame() { ++gameHolds_; }
+    void ResumeGame();
+    bool GameSuspended() const { return gameHolds_ > 0; }
+
     Clock& GetClock() { return *clock_; }
     TimeState& TimeNow() { return time_; }
     Log& GetLog() { return log_; }
@@ -102,6 +109,12 @@ private:
 
     void RunFixedSteps();
     void AdvanceClock();
+    template <class Step>
+    void RunUnlessSuspended(Step step) {
+        if (!GameSuspended()) {
+            step();
+        }
+    }
 
     ProcessOptions options_;
     std::filesystem::path dataDir_;
@@ -119,6 +132,7 @@ private:
     std::vector<std::unique_ptr<SlotBase>> slots_;
     std::unordered_map<std::type_index, SlotBase*> slotIndex_;
     bool inFrame_ = false;
+    int gameHolds_ = 0;
     uint64_t serial_;  // unique to this process among all processes; 0 while its slots go
 };
 

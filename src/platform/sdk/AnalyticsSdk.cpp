@@ -44,4 +44,23 @@ void AnalyticsSdk::ProgressionEvent(const std::string& status, const std::string
     Append(std::move(event));
 }
 
+void AnalyticsSdk::ResourceEvent(const std::string& flow, const std::string& currency, float amount,
+                                 const std::string& itemType, const std::string& itemId) {
+    Append({{"kind", "resource"},
+            {"flow", flow},
+            {"currency", currency},
+            {"amount", amount},
+            {"itemType", itemType},
+            {"itemId", itemId}});
+}
+
+void AnalyticsSdk::AdEvent(const std::string& action, const std::string& adType,
+                           const std::string& adSdkName, const std::string& placement) {
+    Append({{"kind", "ad"},
+            {"action", action},
+            {"adType", adType},
+            {"sdk", adSdkName},
+            {"placement", placement}});
+}
+
 }  // namespace engine::sdk

@@ -15,6 +15,12 @@ public:
     // status: "start", "complete" or "fail"; a start carries a score, the others a second level.
     static void ProgressionEvent(const std::string& status, const std::string& level,
                                  const std::string& secondLevel, int score);
+    // flow: "source" (gained) or "sink" (spent).
+    static void ResourceEvent(const std::string& flow, const std::string& currency, float amount,
+                              const std::string& itemType, const std::string& itemId);
+    // action: "show" or "clicked"; adType: "video", …
+    static void AdEvent(const std::string& action, const std::string& adType,
+                        const std::string& adSdkName, const std::string& placement);
 };
 
 }  // namespace engine::sdk

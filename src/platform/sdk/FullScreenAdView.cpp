@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Process.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -34,6 +35,7 @@ Ref<FullScreenAdView> FullScreenAdView::Open(const std::string& label,
     backdrop.AddComponent<Image>().color = Color::Black();
 
     auto& view = root.AddComponent<FullScreenAdView>();
+    Process::Current().SuspendGame();
     view.onClick_ = std::move(onClick);
     view.onClose_ = std::move(onClose);
 
@@ -52,6 +54,10 @@ Ref<FullScreenAdView> FullScreenAdView::Open(const std::string& label,
     closeRect.sizeDelta = {96, 96};
     close.onClick.Subscribe(&view, [&view] { view.Close(); });
     return Ref<FullScreenAdView>(view);
+}
+
+void FullScreenAdView::OnDestroy() {
+    Process::Current().ResumeGame();
 }
 
 void FullScreenAdView::Close() {

@@ -10,7 +10,7 @@ namespace engine::sdk {
 
 // A sandbox full-screen ad on screen: the object "SandboxAd" on a canvas above every screen,
 // with the ad's label ("SandboxAd/Label", a button: clicking it clicks the ad) and
-// "SandboxAd/CloseButton".
+// "SandboxAd/CloseButton". While it is up the game's updates are suspended, as on a phone.
 class FullScreenAdView : public Component {
 public:
     static constexpr int kSortingOrder = 5000;
@@ -20,6 +20,9 @@ public:
                                       std::function<void()> onClose);
     // Closes the view at once (idempotent).
     void Close();
+
+protected:
+    void OnDestroy() override;
 
 private:
     std::function<void()> onClick_;

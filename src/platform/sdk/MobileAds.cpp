@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Process.h"
 #include "platform/sdk/SandboxAds.h"
 #include "platform/sdk/SdkTimer.h"
@@ -15,7 +16,18 @@ MobileAdsCalls& CallsSlot() {
     return Process::Current().State<MobileAdsCalls>();
 }
 
+struct AppStateSlot {
+    Event<AppState> changed;
+    Subscription pause = Application::PauseChanged().Connect([this](bool paused) {
+        changed.Raise(paused ? AppState::Background : AppState::Foreground);
+    });
+};
+
 }  // namespace
+
+Event<AppState>& AppStateEventNotifier::AppStateChanged() {
+    return Process::Current().State<AppStateSlot>().changed;
+}
 
 void MobileAds::Initialize(InitDone done) {
     ++CallsSlot().initializeCalls;

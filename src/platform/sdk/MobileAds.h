@@ -1,13 +1,35 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/io/EnumNames.h"
 #include "platform/sdk/AdObject.h"
 
 namespace engine::sdk {
+
+enum class AppState { Foreground, Background };
+
+// The AdMob-like SDK's application-state notification: the app went to the background or came
+// back to the foreground (the application's pause and resume).
+class AppStateEventNotifier {
+public:
+    static Event<AppState>& AppStateChanged();
+};
+
+// The revenue of one paid ad event.
+struct AdValue {
+    int64_t valueMicros = 0;
+    std::string currencyCode;
+};
+
+// Which ad source served a loaded ad.
+struct ResponseInfo {
+    std::string responseId;
+};
 
 // What the game asked of the AdMob-like SDK, for tests and the debugger.
 struct MobileAdsCalls {
@@ -39,3 +61,14 @@ public:
 };
 
 }  // namespace engine::sdk
+
+namespace engine {
+
+template <>
+struct EnumNames<sdk::AppState> {
+    using E = sdk::AppState;
+    static constexpr std::array<std::pair<E, std::string_view>, 2> names{
+        {{E::Foreground, "Foreground"}, {E::Background, "Background"}}};
+};
+
+}  // namespace engine

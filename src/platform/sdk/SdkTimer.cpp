@@ -25,8 +25,9 @@ struct TimerSlot {
     std::vector<Pending> pending;
 
     TimerSlot() {
-        Process::Current().Stages().Add(FrameStage::Routines, 0, "sdk-timers",
-                                        [this] { RunDue(); });
+        // At the input stage, with the other platform answers: it runs while the game stands
+        // still under a full-screen ad, so the ad's own timers go on.
+        Process::Current().Stages().Add(FrameStage::Input, 0, "sdk-timers", [this] { RunDue(); });
     }
 
     void RunDue() {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -8,7 +9,9 @@
 
 #include <fmt/format.h>
 
+#include "app/backend/BackendTestData.h"
 #include "support/ChildProcess.h"
+#include "support/RunningBackend.h"
 #include "support/TestProcess.h"
 
 namespace {
@@ -140,6 +143,44 @@ TEST_F(PlayCommandTest, TimeRunningOutLosesTheLevelWithItsReason) {
                              "expect-save Level 1\nexpect-save Coins 0\n"
                              "expect-no-log \"Reward #\"\n");
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Against the local back end on the sandbox networks: `ads` prints the debugger's snapshot of
+// the started layer, and --ads-report prints it once more at exit.
+TEST_F(PlayCommandTest, AdsPrintsTheMediationSnapshotAndAdsReportPrintsItAtExit) {
+    std::filesystem::create_directories(folder_.Path() / "backend");
+    testing_support::RunningBackend backend(
+        backend_test::CopySampleData(folder_.Path() / "backend"), folder_.Path() / "backend.txt");
+    ASSERT_TRUE(backend.Ready());
+    std::filesystem::create_directories(folder_.Path() / "data");
+    std::ofstream(folder_.Path() / "data" / "sandbox-ads.json")
+        << R"({"admob": {"show": {"closeAfter": 0.5}}})";
+    const PlayRun run =
+        Play({"--backend", backend.BaseURL(), "--clock", "real", "--seed", "1", "--ads-report"},
+             "wait-log \"[AdLoaded] : [Banner]\" 30\nads\nquit\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(CountOf(run.out, "Initialized: True\n"), 2u) << run.out;
+    for (const char* line :
+         {"  ADMOB: started, 1 attempt(s)\n", "  LEVELPLAY_PRIMARY: started, 1 attempt(s)\n",
+          "  LEVELPLAY_SECONDARY: started, 1 attempt(s)\n",
+          "  Banner: priority [LEVELPLAY_PRIMARY, LEVELPLAY_SECONDARY], loaded "
+          "[LEVELPLAY_PRIMARY]\n",
+          "Network retry pending: False\n"}) {
+        EXPECT_EQ(CountOf(run.out, line), 2u) << line << run.out;
+    }
+    EXPECT_THAT(run.out, HasSubstr("Last hub events: "));
 }
 
 }  // namespace
