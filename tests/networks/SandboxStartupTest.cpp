@@ -96,6 +96,24 @@ TEST_F(SandboxStartupTest, AnAppOpenThatFailsToPresentLeavesNeitherTheLoaderNorT
     EXPECT_EQ(engine::FindObject("SandboxAd"), nullptr);
 }
 
+TEST_F(SandboxStartupTest, ANoFillIsAskedForAgainAfterGrowingDelays) {
+    engine::sdk::AdsConfig().admob.show.closeAfter = 1;
+    engine::sdk::AdsConfig().admob.units = {{"am-inter", SandboxAnswer::Fail}};
+    Start();
+    Advance(2 + 5 + 10 + 20 + 40 + 60 + 60);
+    std::vector<std::string> delays;
+    const std::string head =
+        "[AdFailedToLoad] : [Interstitial] : [ADMOB] Failed to load Interstitial with error [No "
+        "fill] for ad unit [am-inter]. It will be requested again after ";
+    for (const std::string& line : LayerLines()) {
+        if (line.starts_with(head)) {
+            delays.push_back(line.substr(head.size()));
+        }
+    }
+    EXPECT_EQ(delays, (std::vector<std::string>{"5 seconds.", "10 seconds.", "20 seconds.",
+                                                "40 seconds.", "60 seconds.", "60 seconds."}));
+}
+
 TEST_F(SandboxStartupTest, AFailingLevelPlayIsRetriedEveryThirtySeconds) {
     engine::sdk::AdsConfig().levelplay.init = SandboxAnswer::Fail;
     engine::sdk::AdsConfig().admob.show.closeAfter = 1;
