@@ -26,6 +26,7 @@ constexpr glm::vec3 kRiderSeat{0, 1.1f, 0};
 constexpr glm::vec3 kLoopInHand{0.4f, 2.4f, 0.6f};
 constexpr float kDrawnLoopRadius = 1.4f;  // the Lasso model's knot sits on it
 constexpr engine::Color kRopeColour{0.85f, 0.72f, 0.45f, 1};
+constexpr float kRopeWidth = 0.07f;
 
 // The loop flies from the hand out to `reach` metres ahead, low over the ground, and back; at
 // the end the button comes back.
@@ -47,6 +48,7 @@ void AddRopeLine(engine::GameObject& throwRope, engine::GameObject& loop,
                  const engine::Ref<engine::GameObject>& hand) {
     auto& line = throwRope.AddComponent<engine::LineRenderer>();
     line.color = kRopeColour;
+    line.width = kRopeWidth;
     auto& rope = throwRope.AddComponent<RopeLine>();
     rope.hand = hand;
     rope.loop = loop;

@@ -11,6 +11,7 @@
 #include <imgui.h>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/UiLayout.h"
@@ -96,6 +97,9 @@ std::unique_ptr<Window> Window::Open(Process& process, const WindowOptions& opti
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    LogInfo(fmt::format("OpenGL renderer: {0}",
+                        renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "unknown"));
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
