@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's pictures under Xvfb (Mesa's software OpenGL): the main menu, the store and a
-# level in play, as docs/screenshots/*.png at 960x540.
+# Makes the README's pictures under Xvfb (Mesa's software OpenGL): the main menu, the store, a
+# level in play with the lasso thrown, and the win panel, as docs/screenshots/*.png at 960x540.
 # Usage: scripts/screenshots.sh [LASSO_RANCH_EXE]   (default: build/release/src/lasso-ranch,
 #        else build/debug/src/lasso-ranch)
 set -euo pipefail
@@ -41,9 +41,19 @@ cat >"$work/level.txt" <<SCRIPT
 wait-scene GamePlay 10
 wait 1
 click GamePlay/Canvas/LevelBrief/PlayButton
-hold Throw 0.5
 wait 1.5
+press Throw
+wait 0.45
 screenshot $out/level.png
 SCRIPT
 play level --scene GamePlay --level 3 --seed 1
+
+cat >"$work/win.txt" <<SCRIPT
+wait-scene GamePlay 10
+wait 1
+autopilot 120
+wait 1.5
+screenshot $out/win.png
+SCRIPT
+play win --scene GamePlay --level 1 --seed 1
 ls -l "$out"

@@ -10,6 +10,7 @@ class FrontEndWindow : public play::PlayWindow {
 public:
     explicit FrontEndWindow(std::unique_ptr<engine::Window> window) : window_(std::move(window)) {}
     std::string Screenshot(const std::string& file) override { return window_->Screenshot(file); }
+    std::string MouseClick(const std::string& path) override { return window_->ClickView(path); }
 
 private:
     std::unique_ptr<engine::Window> window_;

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     }
     if (play->parsed()) {
         const lasso::play::GameScenes scenes{
-            [](engine::SceneManager&) { lasso::RegisterGameScenes(); }, lasso::kFirstScene};
+            [](engine::SceneManager&) { lasso::RegisterGameScenes(); }, lasso::kFirstScene,
+            lasso::OpenSessionPastFirstScene};
 #ifdef LASSO_WITH_WINDOW
         const lasso::play::OpenPlayWindow openWindow = lasso::WindowFrontEnd();
 #else

@@ -1,8 +1,11 @@
 #include "game/GameScenes.h"
 
 #include "framework/FrameworkTemplates.h"
+#include "framework/GameManager.h"
+#include "framework/LUM_SFXController.h"
 #include "game/GamePlayScene.h"
 #include "game/MenuScenes.h"
+#include "game/SoundControllerBuilder.h"
 #include "mediation/MediationReport.h"
 #include "networks/RegisterSandboxNetworks.h"
 
@@ -18,6 +21,15 @@ void RegisterGameScenes() {
     RegisterGamePlayScene();
     quillon::adweave::RegisterSandboxNetworks();
     quillon::adweave::AddMediationOverlay();
+}
+
+void OpenSessionPastFirstScene() {
+    CreateSoundController();
+    quillon::lumen::GameManager& session = quillon::lumen::GameManager::Instance();
+    session.InitializeGame();  // the save, which holds the levels
+    if (session.IsSFXControllerAvailable()) {
+        quillon::lumen::LUM_SFXController::Instance()->LoadDefaultVolumes();
+    }
 }
 
 }  // namespace lasso

@@ -10,7 +10,7 @@ namespace lasso::views {
 
 namespace {
 
-constexpr engine::Color kPanelShade{0, 0, 0, 0.6f};
+constexpr engine::Color kPanelShade{0, 0, 0, 0.85f};
 constexpr glm::vec2 kBoxSize{240, 60};
 constexpr engine::Color kButtonShade{0.45f, 0.28f, 0.15f, 1};  // saddle leather under white labels
 

@@ -7,10 +7,12 @@
 #include "gameplay/MountDamage.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/Rope.h"
+#include "gameplay/RopeLine.h"
 #include "gameplay/RopeRotate.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Graphic.h"
 
@@ -22,6 +24,9 @@ constexpr double kThrowLength = 1.2;  // seconds, out and back
 constexpr float kLoopRadius = 1.6f;
 constexpr glm::vec3 kRiderSeat{0, 1.1f, 0};
 constexpr glm::vec3 kLoopInHand{0.4f, 2.4f, 0.6f};
+constexpr float kDrawnLoopRadius = 1.4f;  // the Lasso model's knot sits on it
+constexpr engine::Color kRopeColour{0.85f, 0.72f, 0.45f, 1};
+constexpr float kRopeWidth = 0.07f;
 
 // The loop flies from the hand out to `reach` metres ahead, low over the ground, and back; at
 // the end the button comes back.
@@ -38,11 +43,24 @@ void UseLook(engine::GameObject& model, int look) {
     }
 }
 
+// The rope drawn from the hand out to the loop and round it.
+void AddRopeLine(engine::GameObject& throwRope, engine::GameObject& loop,
+                 const engine::Ref<engine::GameObject>& hand) {
+    auto& line = throwRope.AddComponent<engine::LineRenderer>();
+    line.color = kRopeColour;
+    line.width = kRopeWidth;
+    auto& rope = throwRope.AddComponent<RopeLine>();
+    rope.hand = hand;
+    rope.loop = loop;
+    rope.loopRadius = kDrawnLoopRadius;
+}
+
 engine::GameObject& BuildThrowRope(engine::GameObject& rider, PlayerController& player) {
     engine::GameObject& throwRope = rider.CreateChild("ThrowRope");
     engine::GameObject& loop = throwRope.CreateChild("Loop");
     loop.GetTransform().SetLocalPosition(kLoopInHand);
     AddModel(loop, "Models/Lasso");
+    AddRopeLine(throwRope, loop, player.handRope);
     loop.AddComponent<engine::SphereCollider>(kLoopRadius).SetTrigger(true);
     auto& rope = loop.AddComponent<Rope>();
     rope.player = player;

@@ -35,6 +35,7 @@ struct PlayOptions {
     std::string backend;
     std::optional<uint64_t> seed;
     std::string clock;  // empty: real in a window, virtual headless
+    std::string frameCap = "on";
     std::optional<double> seconds;
     PlayWindowOptions window;
     std::optional<int> level;
@@ -66,6 +67,10 @@ struct PlayCommandLine {
         app.add_option("--clock", options.clock,
                        "virtual or real (default: real in a window, virtual headless)")
             ->check(CLI::IsMember({"virtual", "real"}));
+        app.add_option("--frame-cap", options.frameCap,
+                       "on (default) or off: real-clock frames wait for the game's target frame "
+                       "rate, or run as fast as they can (frame-time benchmarks)")
+            ->check(CLI::IsMember({"on", "off"}));
         app.add_option("--seconds", options.seconds, "stop after this much unscaled time")
             ->check(CLI::NonNegativeNumber);
         options.window.AddTo(app);
@@ -109,6 +114,7 @@ engine::ProcessOptions MakeProcessOptions(const PlayOptions& play, bool windowed
     options.dataDir = play.dataDir;
     options.assetsDir = play.assetsDir;
     options.virtualClock = play.clock.empty() ? !windowed : play.clock == "virtual";
+    options.frameCap = play.frameCap == "on";
     options.seed = play.seed.value_or(SeedFromClock());
     return options;
 }
@@ -117,11 +123,15 @@ std::string SceneList(const std::vector<std::string>& names) {
     return names.empty() ? "none yet" : fmt::format("{0}", fmt::join(names, ", "));
 }
 
-// A run that starts past the splash opens the session where the splash would, and lets the
-// fader's fade-in end at the time scale the splash has (a level pauses the game at its brief).
-void OpenSessionAsTheSplashWould(engine::Process& process) {
+// A run that starts past the splash opens the session where the splash would, with what the
+// splash leaves behind (the sound), and lets the fader's fade-in end at the time scale the
+// splash has (a level pauses the game at its brief).
+void OpenSessionAsTheSplashWould(engine::Process& process, const GameScenes& scenes) {
     constexpr int kMostFrames = 600;
     quillon::lumen::GameManager::Instance();
+    if (scenes.openSessionPastFirstScene) {
+        scenes.openSessionPastFirstScene();
+    }
     const auto* fader = engine::FindObjectOfType<quillon::lumen::FadeSystem>();
     for (int frame = 0; frame < kMostFrames && fader != nullptr && fader->fadeCanvasGroup &&
                         fader->fadeCanvasGroup->blocksRaycasts;
@@ -145,7 +155,7 @@ std::string StartScene(engine::Process& process, const PlayOptions& play, const 
         return fmt::format("no scene \"{0}\" in this build (scenes: {1})", first, SceneList(names));
     }
     if (first != scenes.firstScene) {
-        OpenSessionAsTheSplashWould(process);
+        OpenSessionAsTheSplashWould(process, scenes);
     }
     process.Scenes().LoadScene(first);
     return "";
@@ -184,8 +194,7 @@ int Play(const PlayOptions& play, const Script& script, const GameScenes& scenes
             err << fmt::format("{0}: no window: {1}\n", kPrefix, problem);
             return kScriptUnusable;
         }
-        runner.SetScreenshot(
-            [&window](const std::string& file) { return window->Screenshot(file); });
+        runner.SetWindow(window.get());
     }
     process.GetLog().Info(fmt::format("Random seed: {0}", process.Options().seed));
     if (!play.backend.empty()) {

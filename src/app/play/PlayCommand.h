@@ -10,10 +10,12 @@
 
 namespace lasso::play {
 
-// The scenes a build brings: registered into each new process, with the one a run starts in.
+// The scenes a build brings: registered into each new process, with the one a run starts in,
+// and what that scene leaves for every later one, made when a run starts in another scene.
 struct GameScenes {
     std::function<void(engine::SceneManager&)> registerScenes;
     std::string firstScene;  // empty: none
+    std::function<void()> openSessionPastFirstScene;
 };
 
 // Exit statuses of `play`.

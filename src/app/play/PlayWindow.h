@@ -24,6 +24,9 @@ public:
     virtual ~PlayWindow() = default;
     // Writes what the window shows as a PNG; the problem, or empty.
     virtual std::string Screenshot(const std::string& file) = 0;
+    // Queues a mouse click at the centre of the view at `path` for the next frame; the problem,
+    // or empty.
+    virtual std::string MouseClick(const std::string& path) = 0;
 };
 
 // Opens a window on the process; nullptr with the reason when it cannot. Builds without a window

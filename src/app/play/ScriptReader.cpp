@@ -46,9 +46,13 @@ constexpr VerbShape kVerbs[] = {
     {Verb::ExpectLog, "expect-log", "T", "expect-log TEXT"},
     {Verb::ExpectNoLog, "expect-no-log", "T", "expect-no-log TEXT"},
     {Verb::ExpectSave, "expect-save", "TT", "expect-save FIELD VALUE"},
+    {Verb::ExpectSound, "expect-sound", "T", "expect-sound CLIP"},
+    {Verb::Autopilot, "autopilot", "s", "autopilot [SECONDS]"},
     {Verb::Dump, "dump", "T", "dump PATH"},
     {Verb::Ads, "ads", "", "ads"},
+    {Verb::FrameTimes, "frame-times", "", "frame-times"},
     {Verb::Screenshot, "screenshot", "T", "screenshot FILE"},
+    {Verb::MouseClick, "mouse-click", "T", "mouse-click PATH"},
     {Verb::Quit, "quit", "", "quit"},
 };
 

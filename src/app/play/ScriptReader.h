@@ -31,9 +31,13 @@ enum class Verb {
     ExpectLog,
     ExpectNoLog,
     ExpectSave,
+    ExpectSound,
+    Autopilot,
     Dump,
     Ads,
+    FrameTimes,
     Screenshot,
+    MouseClick,
     Quit,
 };
 

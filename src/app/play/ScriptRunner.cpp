@@ -1,12 +1,16 @@
 #include "app/play/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/play/Autopilot.h"
+#include "app/play/FrameTimes.h"
 #include "framework/SaveData.h"
 #include "mediation/MediationReport.h"
+#include "platform/audio/AudibleSounds.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -82,6 +86,23 @@ std::string AlertReason(const std::string& label) {
                        label, fmt::join(labels, ", "));
 }
 
+// A sound of the clip is playing and can be heard (its volume above 0).
+std::string CheckSound(const std::string& clip) {
+    const std::vector<engine::AudibleSound> sounds = engine::AudibleSounds();
+    if (std::ranges::any_of(sounds, [&](const engine::AudibleSound& sound) {
+            return sound.clip.name == clip && sound.volume > 0;
+        })) {
+        return "";
+    }
+    std::vector<std::string> heard;
+    for (const engine::AudibleSound& sound : sounds) {
+        heard.push_back(
+            fmt::format("{0} at {1:.2f} on {2}", sound.clip.name, sound.volume, sound.source));
+    }
+    return fmt::format("no sound of {0} is heard (playing: {1})", clip,
+                       heard.empty() ? "nothing" : fmt::format("{0}", fmt::join(heard, ", ")));
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(engine::Process& process, std::ostream& out)
@@ -95,6 +116,8 @@ ScriptOutcome ScriptRunner::Run(std::span<const ScriptLine> lines) {
     if (Stopped()) {
         return Ended(0);
     }
+    timingFrames_ = std::ranges::any_of(
+        lines, [](const ScriptLine& line) { return line.verb == Verb::FrameTimes; });
     for (const ScriptLine& line : lines) {
         const Reason reason = RunLine(line);
         if (!reason.empty()) {
@@ -110,6 +133,7 @@ ScriptOutcome ScriptRunner::Run(std::span<const ScriptLine> lines) {
 }
 
 ScriptOutcome ScriptRunner::RunOn() {
+    timingFrames_ = false;
     while (Step()) {
     }
     return Ended(0);
@@ -129,7 +153,12 @@ bool ScriptRunner::Step() {
     if (Stopped()) {
         return false;
     }
+    const auto start = std::chrono::steady_clock::now();
     process_.Frame();
+    if (timingFrames_) {
+        frameSeconds_.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     return true;
 }
 
@@ -144,6 +173,15 @@ ScriptRunner::Reason ScriptRunner::RunFor(double seconds) {
     while (process_.TimeNow().unscaledTime < end && Step()) {
     }
     return "";
+}
+
+ScriptRunner::Reason ScriptRunner::RunAutopilot(double seconds) {
+    const double end = process_.TimeNow().unscaledTime + seconds;
+    Autopilot autopilot(process_, 1, out_);
+    if (autopilot.Run(timeLimit_ ? std::min(end, *timeLimit_) : end) || Stopped()) {
+        return "";
+    }
+    return fmt::format("the autopilot won no level in {0} s", seconds);
 }
 
 ScriptRunner::Reason ScriptRunner::RunUntil(double seconds, const std::function<bool()>& done,
@@ -166,6 +204,8 @@ ScriptRunner::Reason ScriptRunner::RunLine(const ScriptLine& line) {
     switch (line.verb) {
         case Verb::Wait:
             return RunFor(line.numbers[0]);
+        case Verb::Autopilot:
+            return RunAutopilot(seconds);
         case Verb::Frames:
             for (int i = 0; i < static_cast<int>(line.numbers[0]) && Step(); ++i) {
             }
@@ -232,12 +272,19 @@ ScriptRunner::Reason ScriptRunner::RunAction(const ScriptLine& line) {
         case Verb::Ads:
             out_ << quillon::adweave::MediationReportText();
             return "";
-        case Verb::Screenshot:
-            if (screenshot_) {
-                return screenshot_(texts[0]);
-            }
-            out_ << fmt::format("screenshot {0} skipped: headless, there is no window\n", texts[0]);
+        case Verb::FrameTimes:
+            out_ << ToString(SummariseFrameTimes(std::move(frameSeconds_))) << '\n';
+            frameSeconds_.clear();
             return "";
+        case Verb::Screenshot:
+        case Verb::MouseClick:
+            if (window_ == nullptr) {
+                out_ << fmt::format("{0} {1} skipped: headless, there is no window\n",
+                                    ToString(line.verb), texts[0]);
+                return "";
+            }
+            return line.verb == Verb::Screenshot ? window_->Screenshot(texts[0])
+                                                 : window_->MouseClick(texts[0]);
         case Verb::Quit:
             engine::Application::Quit();
             return "";
@@ -276,6 +323,8 @@ ScriptRunner::Reason ScriptRunner::RunCheck(const ScriptLine& line) {
             return LogHas(texts[0]) ? fmt::format("a log line contains \"{0}\"", texts[0]) : "";
         case Verb::ExpectSave:
             return CheckSave(texts[0], texts[1]);
+        case Verb::ExpectSound:
+            return CheckSound(texts[0]);
         default:
             return fmt::format("{0} is not handled", ToString(line.verb));
     }

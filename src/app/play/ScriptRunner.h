@@ -5,7 +5,9 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "app/play/PlayWindow.h"
 #include "app/play/ScriptReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Process.h"
@@ -31,10 +33,9 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-    // What `screenshot FILE` does: writes the picture and returns the problem, or empty. Without
-    // one (headless) the line is skipped with a note.
-    using Screenshot = std::function<std::string(const std::string& file)>;
-    void SetScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
+    // The window `screenshot FILE` and `mouse-click PATH` act on; without one (headless) those
+    // lines are skipped with a note. It must outlive the runner's use of it.
+    void SetWindow(PlayWindow* window) { window_ = window; }
 
     // No frame runs once the process's unscaled time reaches `seconds`.
     void SetTimeLimit(double seconds) { timeLimit_ = seconds; }
@@ -51,6 +52,8 @@ private:
     Reason RunAction(const ScriptLine& line);
     Reason RunCheck(const ScriptLine& line);
     Reason RunFor(double seconds);
+    // Plays on as --autopilot does until a level ends; a failure unless it was won.
+    Reason RunAutopilot(double seconds);
     // Frames until `done`; after `seconds` the failure `what` describes.
     Reason RunUntil(double seconds, const std::function<bool()>& done,
                     const std::function<std::string()>& what);
@@ -65,7 +68,9 @@ private:
     std::ostream& out_;
     engine::CaptureSink* capture_ = nullptr;
     std::optional<double> timeLimit_;
-    Screenshot screenshot_;
+    PlayWindow* window_ = nullptr;
+    bool timingFrames_ = false;         // the lines running report frame times
+    std::vector<double> frameSeconds_;  // wall time of each frame since the last report
 };
 
 }  // namespace lasso::play

@@ -24,7 +24,7 @@ std::unique_ptr<Clock> MakeClock(const ProcessOptions& options, int targetFrameR
     if (options.virtualClock) {
         return std::make_unique<VirtualClock>(options.virtualStep);
     }
-    return std::make_unique<RealClock>(targetFrameRate);
+    return std::make_unique<RealClock>(options.frameCap ? targetFrameRate : 0);
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ void Process::Run() {
 }
 
 void Process::OnTargetFrameRateChanged() {
-    if (auto* real = dynamic_cast<RealClock*>(clock_.get()); real != nullptr) {
+    if (auto* real = dynamic_cast<RealClock*>(clock_.get()); real != nullptr && options_.frameCap) {
         real->SetTargetFrameRate(app_.targetFrameRate);
     }
 }

@@ -31,6 +31,7 @@ struct ProcessOptions {
     std::string appFolderName;  // names the default data folder
     bool virtualClock = true;
     double virtualStep = 1.0 / 60.0;
+    bool frameCap = true;  // the real clock waits out the target frame rate; false: it never waits
     bool consoleLog = true;
     bool fileLog = true;
     std::string version = LASSO_VERSION;

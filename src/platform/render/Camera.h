@@ -16,7 +16,8 @@ public:
     float farClip = 1000.0f;
     Color clearColor{0.19f, 0.30f, 0.47f, 1.0f};
 
-    // World to view space (OpenGL's: the camera looks down -z).
+    // World to view space (OpenGL's: the camera looks down -z). It mirrors z, so faces wound
+    // counter-clockwise as seen from their normal's side come out clockwise on the screen.
     glm::mat4 ViewMatrix() const;
     // View to clip space for a width-to-height ratio.
     glm::mat4 ProjectionMatrix(float aspect) const;

@@ -56,6 +56,10 @@ std::shared_ptr<const Mesh> Mesh::Plane(float width, float depth) {
                   [&] { return shapes::Plane(width, depth); });
 }
 
+std::shared_ptr<const Mesh> Mesh::Tube(std::span<const glm::vec3> points, float radius, int sides) {
+    return std::make_shared<const Mesh>(shapes::Tube(points, radius, sides));
+}
+
 std::shared_ptr<const Mesh> Mesh::OfShape(MeshShape shape, const glm::vec3& size) {
     switch (shape) {
         case MeshShape::Box:

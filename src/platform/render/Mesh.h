@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ namespace engine {
 struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    bool operator==(const Vertex&) const = default;
 };
 
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane };
@@ -45,6 +47,9 @@ struct Mesh {
     static std::shared_ptr<const Mesh> Cylinder(float radius, float height);
     // In the xz plane, facing +y.
     static std::shared_ptr<const Mesh> Plane(float width, float depth);
+    // Round, through `points` (a line that moves): built anew on every call, not kept.
+    static std::shared_ptr<const Mesh> Tube(std::span<const glm::vec3> points, float radius,
+                                            int sides = 8);
 
     // The shape that fills a box of `size`: a box; a sphere of diameter x; a capsule or cylinder
     // of diameter x and height y; a plane of x by z.

@@ -83,6 +83,28 @@ void AddArc(std::vector<ProfilePoint>& profile, float radius, float lift, float 
     }
 }
 
+// A unit vector square to `direction`.
+glm::vec3 SquareTo(const glm::vec3& direction) {
+    const glm::vec3 axis =
+        std::abs(direction.y) < std::abs(direction.x) ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    return glm::normalize(glm::cross(direction, axis));
+}
+
+// The line's direction at point `i` of a path without repeats: along the chord of its
+// neighbours, or of the segment before it where the line turns right back.
+glm::vec3 TangentAt(const std::vector<glm::vec3>& path, size_t i) {
+    const glm::vec3 before = path[i == 0 ? 0 : i - 1];
+    const glm::vec3 chord = path[std::min(i + 1, path.size() - 1)] - before;
+    return glm::normalize(glm::length(chord) > 1e-6f ? chord : path[i] - before);
+}
+
+// The last ring's normal turned square to the next tangent, so the tube does not twist; a
+// fresh one when the line doubles back on it.
+glm::vec3 CarriedAlong(const glm::vec3& normal, const glm::vec3& tangent) {
+    const glm::vec3 square = normal - glm::dot(normal, tangent) * tangent;
+    return glm::length(square) > 1e-4f ? glm::normalize(square) : SquareTo(tangent);
+}
+
 }  // namespace
 
 Mesh Box(const glm::vec3& size) {
@@ -137,6 +159,39 @@ Mesh Cylinder(float radius, float height, int segments) {
     AddLathe(mesh, {{0.0f, -top, down}, {radius, -top, down}}, segments);
     AddLathe(mesh, {{radius, -top, outwards}, {radius, top, outwards}}, segments);
     AddLathe(mesh, {{radius, top, up}, {0.0f, top, up}}, segments);
+    return mesh;
+}
+
+Mesh Tube(std::span<const glm::vec3> points, float radius, int sides) {
+    std::vector<glm::vec3> path;
+    for (const glm::vec3& point : points) {
+        if (path.empty() || point != path.back()) {
+            path.push_back(point);
+        }
+    }
+    Mesh mesh;
+    if (path.size() < 2) {
+        return mesh;
+    }
+    const auto around = static_cast<uint32_t>(std::max(sides, 3));
+    glm::vec3 normal = SquareTo(path[1] - path[0]);
+    for (size_t i = 0; i < path.size(); ++i) {
+        const glm::vec3 tangent = TangentAt(path, i);
+        normal = CarriedAlong(normal, tangent);
+        const glm::vec3 binormal = glm::cross(tangent, normal);
+        for (uint32_t side = 0; side < around; ++side) {
+            const float angle = 2.0f * kPi * static_cast<float>(side) / static_cast<float>(around);
+            const glm::vec3 outwards = std::cos(angle) * normal + std::sin(angle) * binormal;
+            mesh.vertices.push_back({path[i] + outwards * radius, outwards});
+        }
+    }
+    for (uint32_t ring = 0; ring + 1 < path.size(); ++ring) {
+        for (uint32_t side = 0; side < around; ++side) {
+            const uint32_t a = ring * around + side;
+            const uint32_t b = ring * around + (side + 1) % around;
+            mesh.indices.insert(mesh.indices.end(), {a, b, b + around, a, b + around, a + around});
+        }
+    }
     return mesh;
 }
 

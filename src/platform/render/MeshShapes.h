@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <glm/vec3.hpp>
 
 #include "platform/render/Mesh.h"
@@ -12,5 +14,9 @@ Mesh Sphere(float radius, int segments);
 Mesh Capsule(float radius, float height, int segments);
 Mesh Cylinder(float radius, float height, int segments);
 Mesh Plane(float width, float depth);
+// A round tube of `sides` through `points`, open at both ends: one ring of vertices per point
+// (a point equal to the one before it is skipped), each ring square to the line there. Fewer
+// than two distinct points give no geometry.
+Mesh Tube(std::span<const glm::vec3> points, float radius, int sides);
 
 }  // namespace engine::shapes

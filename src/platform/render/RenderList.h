@@ -16,8 +16,10 @@ struct RenderItem {
     Color color;
 };
 
-// What there is to draw: every active and enabled mesh renderer with a mesh and a material, in
-// the active scene, then the persistent one, depth first.
+// What there is to draw: every active and enabled mesh renderer with a mesh and a material, and
+// every active and enabled line renderer with two points or more as a tube in world space (a
+// mesh of its own, made for this list), in the active scene, then the persistent one, depth
+// first.
 std::vector<RenderItem> CollectRenderList();
 
 }  // namespace engine

@@ -61,10 +61,14 @@ SceneRenderer::SceneRenderer()
     glGenVertexArrays(1, &skyVertexArray_);
 }
 
+void SceneRenderer::GpuMesh::Release() const {
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &vertexArray);
+}
+
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, gpu] : meshes_) {
-        glDeleteBuffers(2, gpu.buffers);
-        glDeleteVertexArrays(1, &gpu.vertexArray);
+        gpu.Release();
     }
     glDeleteVertexArrays(1, &skyVertexArray_);
     glDeleteProgram(meshProgram_);
@@ -99,6 +103,17 @@ const SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const 
     return gpu;
 }
 
+void SceneRenderer::ForgetUnheldMeshes() {
+    std::erase_if(meshes_, [](const auto& entry) {
+        const GpuMesh& gpu = entry.second;
+        if (gpu.mesh.use_count() > 1) {
+            return false;
+        }
+        gpu.Release();
+        return true;
+    });
+}
+
 void SceneRenderer::DrawSky(int width, int height) {
     const Camera* camera = Camera::Main();
     const Color sky = camera != nullptr ? camera->clearColor : Camera{}.clearColor;
@@ -123,15 +138,24 @@ void SceneRenderer::Draw(int width, int height) {
         camera->ViewMatrix();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the view mirrors the meshes' winding
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "viewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
     glUniform3fv(glGetUniformLocation(meshProgram_, "lightDirection"), 1,
                  glm::value_ptr(kLightDirection));
+    DrawMeshes(CollectRenderList());
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    ForgetUnheldMeshes();
+}
+
+void SceneRenderer::DrawMeshes(const std::vector<RenderItem>& items) {
     const GLint world = glGetUniformLocation(meshProgram_, "world");
     const GLint normalMatrix = glGetUniformLocation(meshProgram_, "normalMatrix");
     const GLint color = glGetUniformLocation(meshProgram_, "color");
-    for (const RenderItem& item : CollectRenderList()) {
+    for (const RenderItem& item : items) {
         const GpuMesh& gpu = Upload(item.mesh);
         const glm::mat3 normals = glm::inverseTranspose(glm::mat3(item.world));
         glUniformMatrix4fv(world, 1, GL_FALSE, glm::value_ptr(item.world));
@@ -141,8 +165,6 @@ void SceneRenderer::Draw(int width, int height) {
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace engine

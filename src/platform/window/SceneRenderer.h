@@ -5,12 +5,16 @@
 #include <map>
 #include <memory>
 
+#include <vector>
+
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderList.h"
 
 namespace engine {
 
 // Draws the render list through the main camera: one directional light with simple diffuse
-// shading, a sky gradient behind and the ground the level brings. Meshes are uploaded once.
+// shading, a sky gradient behind and the ground the level brings. Meshes are uploaded once and
+// kept while anything else holds them, so a rope's tube of one frame is let go the next.
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -28,9 +32,12 @@ private:
         GLuint vertexArray = 0;
         GLuint buffers[2] = {0, 0};
         GLsizei indexCount = 0;
+        void Release() const;
     };
     const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    void ForgetUnheldMeshes();
     void DrawSky(int width, int height);
+    void DrawMeshes(const std::vector<RenderItem>& items);
 
     GLuint meshProgram_ = 0;
     GLuint skyProgram_ = 0;

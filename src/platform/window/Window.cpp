@@ -10,8 +10,11 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/window/AudioOutput.h"
 #include "platform/window/PanelRenderer.h"
 #include "platform/window/PngFile.h"
@@ -94,6 +97,9 @@ std::unique_ptr<Window> Window::Open(Process& process, const WindowOptions& opti
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    LogInfo(fmt::format("OpenGL renderer: {0}",
+                        renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "unknown"));
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
@@ -151,6 +157,30 @@ void Window::Render() {
     Draw();
     parts_->audio->Mix(Time::unscaledDeltaTime());
     SDL_GL_SwapWindow(parts_->window);
+}
+
+std::string Window::ClickView(const std::string& path) {
+    const GameObject* object = FindObject(path);
+    const std::optional<ScreenRect> rect =
+        object != nullptr ? UiLayout::RectOf(*object, parts_->ScreenSize()) : std::nullopt;
+    if (!rect) {
+        return fmt::format("no view at {0}", path);
+    }
+    const glm::vec2 centre = (rect->min + rect->max) * 0.5f;
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.button.type = type;
+        event.button.windowID = SDL_GetWindowID(parts_->window);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = static_cast<Sint32>(centre.x);
+        event.button.y = static_cast<Sint32>(centre.y);
+        if (SDL_PushEvent(&event) < 0) {
+            return SdlProblem("the click is not queued");
+        }
+    }
+    return "";
 }
 
 std::string Window::Screenshot(const std::string& file) {

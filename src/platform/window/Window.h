@@ -25,6 +25,9 @@ public:
 
     // Draws what is there now (no frame runs) and writes it as a PNG; the problem, or empty.
     std::string Screenshot(const std::string& file);
+    // Queues a left click at the centre of the view at `path` as the mouse would make it: the
+    // next frame's input reads it and hits whatever is on top there. The problem, or empty.
+    std::string ClickView(const std::string& path);
 
 private:
     struct Parts;

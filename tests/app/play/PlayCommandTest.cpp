@@ -131,11 +131,40 @@ TEST_F(PlayCommandTest, AStartInALevelTakesClicksOnceItIsUp) {
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
-// A level whose time runs out is lost once, with its reason, and nothing is saved for it.
-TEST_F(PlayCommandTest, TimeRunningOutLosesTheLevelWithItsReason) {
+// Started past the splash, a level has the sound the journey gives it: the gameplay music and
+// the cues.
+TEST_F(PlayCommandTest, AStartInALevelPlaysTheGameplayMusicAndCues) {
+    const PlayRun run = Play({"--scene", "GamePlay", "--level", "1", "--seed", "1"},
+                             "wait-scene GamePlay 5\nwait 1\n"
+                             "expect-sound Audio/GamePlayMusic\n"
+                             "click GamePlay/Canvas/LevelBrief/PlayButton\n"
+                             "expect-sound Audio/ButtonPress\nwait 3\n"
+                             "expect-sound Audio/GamePlayMusic\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// The script hands the level to the autopilot until it ends: a win holds, no win in time fails.
+TEST_F(PlayCommandTest, TheAutopilotLinePlaysTheLevelToItsEnd) {
+    const std::vector<std::string> level1{"--scene", "GamePlay", "--level", "1", "--seed", "1"};
+    PlayRun run = Play(level1,
+                       "wait-scene GamePlay 5\nwait 1\nautopilot 60\n"
+                       "expect-active GamePlay/Canvas/LevelComplete\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Autopilot: level 1 won"));
+    run = Play(level1, "wait-scene GamePlay 5\nautopilot 0.5\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err,
+                HasSubstr("script line 2: autopilot: the autopilot won no level in 0.5 s"));
+}
+
+// A level whose time runs out is lost once, with its reason and its cue, and nothing is saved
+// for it.
+TEST_F(PlayCommandTest, TimeRunningOutLosesTheLevelWithItsReasonAndCue) {
     const PlayRun run = Play({"--scene", "GamePlay", "--level", "2", "--seed", "1"},
                              "wait-scene GamePlay 5\nwait 1\n"
-                             "click GamePlay/Canvas/LevelBrief/PlayButton\nwait 155\n"
+                             "click GamePlay/Canvas/LevelBrief/PlayButton\n"
+                             "wait-for GamePlay/Canvas/ReasonPanel 160\n"
+                             "expect-sound Audio/LevelFailed\nwait 5\n"
                              "expect-active GamePlay/Canvas/LevelFailed\n"
                              "expect-inactive GamePlay/Canvas/LevelComplete\n"
                              "expect-text GamePlay/Canvas/ReasonPanel/ReasonText \"Time is up !\"\n"

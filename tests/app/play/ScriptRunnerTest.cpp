@@ -11,6 +11,7 @@
 
 #include "app/play/ScriptReader.h"
 #include "framework/SaveData.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -140,6 +141,7 @@ TEST_F(ScriptRunnerTest, DrivesTheSceneAsAPersonWouldAndEveryCheckHolds) {
         expect-save hashOfSaveData ""
         dump Menu/Canvas/Greeting
         screenshot shot.png
+        mouse-click Menu/Canvas/Start
         wait 20
         frames 2
     )");
@@ -147,6 +149,7 @@ TEST_F(ScriptRunnerTest, DrivesTheSceneAsAPersonWouldAndEveryCheckHolds) {
     EXPECT_EQ(outcome.failure, "");
     EXPECT_THAT(out_.str(), HasSubstr("Menu/Canvas/Greeting"));
     EXPECT_THAT(out_.str(), HasSubstr("screenshot shot.png skipped"));
+    EXPECT_THAT(out_.str(), HasSubstr("mouse-click Menu/Canvas/Start skipped: headless"));
     EXPECT_NEAR(Panel().throwFrames, 31, 1);  // half a second at 60 frames, then one press
     EXPECT_FLOAT_EQ(Panel().steering, 0.75f);
     EXPECT_EQ(engine::Input::GetAxis("Horizontal"), 0);
@@ -200,6 +203,40 @@ TEST_F(ScriptRunnerTest, EachFailureNamesItsLineCommandAndReason) {
         EXPECT_EQ(outcome.end, ScriptOutcome::End::Failed);
         EXPECT_EQ(outcome.failure, c.failure);
     }
+}
+
+TEST_F(ScriptRunnerTest, ExpectSoundHoldsOnlyForAClipThatCanBeHeard) {
+    RunFrames(1);
+    auto& radio = GameObject::Create("Radio").AddComponent<engine::AudioSource>();
+    radio.SetClip(engine::AudioClip{"Audio/Tune", 4});
+    radio.Play();
+    auto& hush = GameObject::Create("Hush").AddComponent<engine::AudioSource>();
+    hush.SetClip(engine::AudioClip{"Audio/Quiet", 4});
+    hush.SetVolume(0);
+    hush.Play();
+    EXPECT_EQ(Run("expect-sound Audio/Tune").failure, "");
+    EXPECT_EQ(Run("expect-sound Audio/Quiet").failure,
+              "script line 1: expect-sound: no sound of Audio/Quiet is heard (playing: Audio/Tune "
+              "at 1.00 on Radio, Audio/Quiet at 0.00 on Hush)");
+    radio.Stop();
+    hush.Stop();
+    EXPECT_EQ(Run("expect-sound Audio/Tune").failure,
+              "script line 1: expect-sound: no sound of Audio/Tune is heard (playing: nothing)");
+}
+
+// Each report covers the frames run since the one before.
+TEST_F(ScriptRunnerTest, FrameTimesReportsTheFramesSinceTheLastReport) {
+    EXPECT_EQ(Run("frames 3\nframe-times\nframes 5\nwait-for Menu/Canvas/Panel 3\nframe-times\n"
+                  "frame-times")
+                  .failure,
+              "");
+    const std::string printed = out_.str();
+    const size_t first = printed.find("Frame times: 3 frames, mean ");
+    ASSERT_NE(first, std::string::npos) << printed;
+    const size_t second = printed.find("Frame times: ", first + 1);
+    ASSERT_NE(second, std::string::npos) << printed;
+    EXPECT_GT(std::stoi(printed.substr(second + 13)), 5);  // the frames until the panel came
+    EXPECT_NE(printed.find("Frame times: 0 frames, mean 0.00 ms", second), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, AlertPressesTheLabelledButtonOfTheOpenDialog) {

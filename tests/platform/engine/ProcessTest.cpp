@@ -8,6 +8,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/io/AssetsFolder.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
@@ -51,6 +52,30 @@ TEST(ProcessFolders, ComeFromTheOptionsAndTheExecutablesPlace) {
         ::unsetenv("XDG_DATA_HOME");
     }
     EXPECT_THROW(engine::Process(engine::ProcessOptions{}), std::invalid_argument);
+}
+
+// On the real clock a frame waits out the target frame rate unless the frame cap is off: eight
+// empty frames at 8 per second take a second capped, next to nothing uncapped.
+TEST(ProcessFrameCap, OffLetsRealClockFramesRunWithoutWaiting) {
+    testing_support::TempFolder folder;
+    for (const bool capped : {true, false}) {
+        SCOPED_TRACE(capped ? "capped" : "uncapped");
+        engine::ProcessOptions options = engine::ProcessOptions::Quiet(folder.Path());
+        options.virtualClock = false;
+        options.frameCap = capped;
+        engine::Process process(options);
+        engine::Application::SetTargetFrameRate(8);
+        const double start = engine::Time::realtimeSinceStartup();
+        for (int frame = 0; frame < 8; ++frame) {
+            process.Frame();
+        }
+        const double elapsed = engine::Time::realtimeSinceStartup() - start;
+        if (capped) {
+            EXPECT_GE(elapsed, 0.85);
+        } else {
+            EXPECT_LT(elapsed, 0.5);
+        }
+    }
 }
 
 TEST_F(ProcessTest, RelaunchKeepsFilesAndPreferencesAndNothingElse) {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/Mesh.h"
 #include "support/TestProcess.h"
 
 namespace {
@@ -53,6 +59,34 @@ TEST_F(CameraTest, APointAheadProjectsToTheCentreAndTheAxesKeepTheirSides) {
     camera.fieldOfView = 90.0f;
     EXPECT_NEAR(Project(camera, t.Position() + t.Forward() * 5.0f + t.Up() * 5.0f).ndc.y, 1.0f,
                 1e-4f);
+}
+
+// The view mirrors z (the world's forward is +z, OpenGL looks down -z), so a face wound
+// counter-clockwise as seen from its normal's side, as meshes are, is clockwise on the screen:
+// the window culls with that rule.
+TEST_F(CameraTest, AFaceTurnedToTheCameraIsClockwiseOnTheScreen) {
+    auto& eye = engine::GameObject::Create("Eye");
+    eye.GetTransform().SetPosition({2, 6, -8});
+    eye.GetTransform().LookAt({0, 0, 0});
+    const auto& camera = eye.AddComponent<engine::Camera>();
+    const std::shared_ptr<const engine::Mesh> ground = engine::Mesh::Plane(4, 4);  // faces +y
+    const std::shared_ptr<const engine::Mesh> box = engine::Mesh::Box(glm::vec3(2.0f));
+    for (const engine::Mesh* mesh : {ground.get(), box.get()}) {
+        for (size_t first = 0; first < mesh->indices.size(); first += 3) {
+            std::vector<glm::vec2> corners;
+            for (size_t corner = 0; corner < 3; ++corner) {
+                const engine::Vertex& v = mesh->vertices[mesh->indices[first + corner]];
+                corners.push_back(glm::vec2(Project(camera, v.position).ndc));
+            }
+            const glm::vec2 ab = corners[1] - corners[0];
+            const glm::vec2 ac = corners[2] - corners[0];
+            const float turn = ab.x * ac.y - ab.y * ac.x;  // > 0: counter-clockwise
+            const glm::vec3 normal = mesh->vertices[mesh->indices[first]].normal;
+            const glm::vec3 toEye =
+                eye.GetTransform().Position() - mesh->vertices[mesh->indices[first]].position;
+            EXPECT_EQ(turn<0, glm::dot(normal, toEye)> 0) << "triangle " << first / 3;
+        }
+    }
 }
 
 TEST_F(CameraTest, MainPrefersAnEnabledCameraTaggedMainCamera) {

@@ -108,4 +108,50 @@ TEST_F(MeshTest, OneSharedMeshPerShapeAndSize) {
     EXPECT_EQ(Mesh::OfShape(MeshShape::Plane, {4, 9, 6}), Mesh::Plane(4.0f, 6.0f));
 }
 
+struct TubeCase {
+    const char* name;
+    std::vector<glm::vec3> points;
+    std::vector<glm::vec3> rings;  // the centre of each ring, in order
+};
+
+TEST_F(MeshTest, ATubeRingsEachDistinctPointOfItsLineSquareToIt) {
+    constexpr float kRadius = 0.1f;
+    constexpr int kSides = 6;
+    const std::vector<TubeCase> cases{
+        {"straight", {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}}, {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}}},
+        {"bent, a point repeated",
+         {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 2, 0}},
+         {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}}},
+        {"one point", {{1, 1, 1}, {1, 1, 1}}, {}},
+        {"no points", {}, {}},
+    };
+    for (const TubeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tube = engine::Mesh::Tube(c.points, kRadius, kSides);
+        ASSERT_EQ(tube->vertices.size(), c.rings.size() * kSides);
+        if (c.rings.empty()) {
+            EXPECT_TRUE(tube->indices.empty());
+            continue;
+        }
+        ExpectConsistent(*tube, false);
+        EXPECT_EQ(tube->indices.size(), (c.rings.size() - 1) * kSides * 6);
+        for (size_t ring = 0; ring < c.rings.size(); ++ring) {
+            const glm::vec3 along = ring + 1 < c.rings.size() ? c.rings[ring + 1] - c.rings[ring]
+                                                              : c.rings[ring] - c.rings[ring - 1];
+            for (int side = 0; side < kSides; ++side) {
+                const engine::Vertex& vertex = tube->vertices[ring * kSides + side];
+                const glm::vec3 out = vertex.position - c.rings[ring];
+                EXPECT_NEAR(glm::length(out), kRadius, 1e-5f) << "ring " << ring;
+                EXPECT_NEAR(glm::distance(vertex.normal, out / kRadius), 0.0f, 1e-5f);
+                if (ring == 0 || ring + 1 == c.rings.size()) {  // the ends are square to the line
+                    EXPECT_NEAR(glm::dot(out, along), 0.0f, 1e-5f) << "ring " << ring;
+                }
+            }
+        }
+    }
+    // A line that moves needs a new tube each time: tubes are not shared.
+    const std::vector<glm::vec3> line{{0, 0, 0}, {0, 0, 1}};
+    EXPECT_NE(engine::Mesh::Tube(line, kRadius), engine::Mesh::Tube(line, kRadius));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestProcess.h"
 
@@ -57,6 +58,33 @@ TEST_F(RenderListTest, ListsWhatIsActiveAndEnabledWithItsPlaceAndChosenColour) {
     items = engine::CollectRenderList();
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items[0].color, kRed);
+}
+
+TEST_F(RenderListTest, ALineIsDrawnAsATubeAlongItsPointsInItsColour) {
+    auto& rope = engine::GameObject::Create("Rope");
+    rope.GetTransform().SetLocalPosition({7, 0, 0});  // the points are in world space already
+    auto& line = rope.AddComponent<engine::LineRenderer>();
+    line.color = kRed;
+    line.width = 0.2f;
+    line.points = {{0, 2, 0}, {0, 1.5f, 3}, {1, 1, 6}};
+    auto& single = engine::GameObject::Create("Single").AddComponent<engine::LineRenderer>();
+    single.points = {{1, 1, 1}};
+
+    std::vector<engine::RenderItem> items = engine::CollectRenderList();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].color, kRed);
+    EXPECT_EQ(items[0].world, glm::mat4(1.0f));
+    EXPECT_EQ(items[0].mesh->vertices, engine::Mesh::Tube(line.points, 0.1f)->vertices);
+
+    const std::vector<engine::Vertex> before = items[0].mesh->vertices;
+    line.points.back() = {4, 1, 6};  // the rope moved: so does its tube
+    items = engine::CollectRenderList();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NE(items[0].mesh->vertices, before);
+    EXPECT_EQ(items[0].mesh->vertices, engine::Mesh::Tube(line.points, 0.1f)->vertices);
+
+    rope.SetActive(false);
+    EXPECT_TRUE(engine::CollectRenderList().empty());
 }
 
 }  // namespace
