@@ -46,6 +46,7 @@ void GameTutorial::Initialise() {
         SetShown(card.Instruction, false);
         if (card.TargetObject) {
             card.ParentCache = card.TargetObject->Parent();
+            card.SiblingCache = card.TargetObject->SiblingIndex();
         }
     }
 }
@@ -74,6 +75,8 @@ void GameTutorial::PutTargetsBack() {
     for (const Tutorial& card : Instructions) {
         if (card.TargetObject && card.ParentCache) {
             card.TargetObject->SetParent(card.ParentCache.Get(), false);
+            // Back in its own place too, so it does not end up drawn over later panels.
+            card.TargetObject->SetSiblingIndex(card.SiblingCache);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
         engine::Ref<engine::GameObject> Instruction;  // holds one button
         engine::Ref<engine::GameObject> TargetObject;
         engine::Ref<engine::GameObject> ParentCache;  // the target's own parent
+        size_t SiblingCache = 0;                      // and its place there
     };
 
     float InstructionDelay = 1;

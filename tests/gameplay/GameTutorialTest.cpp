@@ -81,7 +81,8 @@ TEST_F(GameTutorialTest, ShowsEachCardAfterTheDelayAndReportsOnceAfterTheLast) {
     Press(1);
     EXPECT_FALSE(panel_->ActiveSelf());  // hidden at once
     EXPECT_FALSE(panel_->Find("Card1")->ActiveSelf());
-    EXPECT_NE(Control(1), nullptr);
+    ASSERT_NE(Control(1), nullptr);
+    EXPECT_EQ(Control(1)->SiblingIndex(), 0u);  // its own place, not drawn over what came later
     Press(1);  // while the next card is pending
     Advance(1.1);
     EXPECT_TRUE(CardShown(2));

@@ -95,9 +95,31 @@ void GameObject::RefreshSubtree() {
     }
 }
 
+std::vector<std::unique_ptr<GameObject>>& GameObject::Siblings() const {
+    return parent_ != nullptr ? parent_->children_ : scene_->roots_;
+}
+
+size_t GameObject::SiblingIndex() const {
+    const auto& siblings = Siblings();
+    auto found = std::find_if(siblings.begin(), siblings.end(),
+                              [&](const auto& owned) { return owned.get() == this; });
+    return static_cast<size_t>(found - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(size_t index) {
+    auto& siblings = Siblings();
+    const size_t from = SiblingIndex();
+    const size_t to = std::min(index, siblings.size() - 1);
+    auto first = siblings.begin();
+    if (from < to) {
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    } else if (to < from) {
+        std::rotate(first + to, first + from, first + from + 1);
+    }
+}
+
 std::unique_ptr<GameObject> GameObject::Detach() {
-    auto detached =
-        parent_ != nullptr ? TakeFrom(parent_->children_, *this) : TakeFrom(scene_->roots_, *this);
+    auto detached = TakeFrom(Siblings(), *this);
     parent_ = nullptr;
     transform_.Invalidate();
     return detached;

@@ -38,6 +38,11 @@ public:
     // Moves this object under a new parent (nullptr: a root of its scene), keeping its world
     // position and rotation, or its local ones.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
+    // Place among the siblings (the parent's children or the scene's roots): the order views are
+    // drawn and hit in, the last on top.
+    size_t SiblingIndex() const;
+    // Moves this object to that place among its siblings; past the end it goes last.
+    void SetSiblingIndex(size_t index);
     GameObject& Root();
     Scene& GetScene() const { return *scene_; }
 
@@ -69,6 +74,7 @@ private:
     void RefreshSubtree();
     void SetSceneRecursive(Scene& scene);
     std::unique_ptr<GameObject> Detach();
+    std::vector<std::unique_ptr<GameObject>>& Siblings() const;
 
     std::string name_;
     std::string tag_ = "Untagged";

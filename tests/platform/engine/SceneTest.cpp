@@ -118,3 +118,45 @@ TEST_F(SceneTest, SecondPersistentCopyCanRemoveItselfInAwake) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> ChildNames(const engine::GameObject& parent) {
+    std::vector<std::string> names;
+    for (const auto& child : parent.Children()) {
+        names.push_back(child->Name());
+    }
+    return names;
+}
+
+struct SiblingMove {
+    const char* name;
+    size_t to;
+    std::vector<std::string> order;
+};
+
+class SiblingIndexTest : public testing_support::TestProcess,
+                         public testing::WithParamInterface<SiblingMove> {};
+
+TEST_P(SiblingIndexTest, MovesTheObjectAmongItsSiblings) {
+    engine::GameObject& parent = engine::GameObject::Create("Parent");
+    for (const char* name : {"A", "B", "C", "D"}) {
+        parent.CreateChild(name);
+    }
+    engine::GameObject& moved = *parent.Find(GetParam().name);
+    moved.SetSiblingIndex(GetParam().to);
+    EXPECT_EQ(ChildNames(parent), GetParam().order);
+    EXPECT_EQ(moved.SiblingIndex(), std::min<size_t>(GetParam().to, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, SiblingIndexTest,
+    testing::Values(SiblingMove{"A", 2, {"B", "C", "A", "D"}},
+                    SiblingMove{"D", 0, {"D", "A", "B", "C"}},
+                    SiblingMove{"B", 1, {"A", "B", "C", "D"}},
+                    SiblingMove{"B", 99, {"A", "C", "D", "B"}}),
+    [](const testing::TestParamInfo<SiblingMove>& move) {
+        return std::string(move.param.name) + "To" + std::to_string(move.param.to);
+    });
+
+}  // namespace
