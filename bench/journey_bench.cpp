@@ -1,14 +1,29 @@
-// Boot of the whole game to an interactive main menu on the virtual clock: the CPU time the frames
-// take (the splash's wait is frames here, not seconds), and the peak resident memory of the run.
+// The journey on the virtual clock: boot to an interactive main menu (the CPU time the frames
+// take; the splash's wait is frames here, not seconds), a ten-level autopilot session through the
+// menus (game time per real time), and the peak resident memory of a headless level-10 run of
+// the game's own executable, for one level and for 1,000.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/play/Autopilot.h"
 #include "framework/FadeSystem.h"
 #include "game/GameScenes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/TemporaryFolder.h"
 #include "platform/ui/Canvas.h"
 
@@ -42,6 +57,108 @@ void BM_BootToInteractiveMainMenu(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_BootToInteractiveMainMenu)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Ten levels from the splash, each taken from the menus, offline (the fetch fails and retries).
+void BM_JourneyAutopilotTenLevels(benchmark::State& state) {
+    double gameSeconds = 0;
+    double realSeconds = 0;
+    bool allWon = true;
+    for (auto _ : state) {
+        engine::TemporaryFolder folder{"journey-bench"};
+        engine::ProcessOptions options = engine::ProcessOptions::Quiet(folder.Path());
+        options.seed = 1;
+        engine::Process process(options);
+        lasso::RegisterGameScenes();
+        process.Scenes().LoadScene(lasso::kFirstScene);
+        std::ostringstream lines;
+        lasso::play::Autopilot autopilot(process, 10, lasso::play::AutopilotRoute::ThroughMenus,
+                                         lines);
+        const auto start = std::chrono::steady_clock::now();
+        allWon = autopilot.Run(1e9) && allWon;
+        realSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gameSeconds += process.TimeNow().unscaledTime;
+    }
+    state.counters["game_s_per_real_s"] = gameSeconds / realSeconds;
+    state.counters["game_s_per_session"] = gameSeconds / static_cast<double>(state.iterations());
+    if (!allWon) {
+        state.SkipWithError("the autopilot lost a level or did not quit");
+    }
+}
+BENCHMARK(BM_JourneyAutopilotTenLevels)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+struct ChildRun {
+    int status = -1;
+    double peakRssMiB = 0;
+    std::string out;
+};
+
+// `lasso-ranch ARGS...` to its end, with its stdout kept and its stderr dropped.
+ChildRun RunGame(const std::vector<std::string>& args, const engine::TemporaryFolder& folder) {
+    const std::string out = (folder.Path() / "stdout.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv{const_cast<char*>(LASSO_RANCH_EXE)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, LASSO_RANCH_EXE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ChildRun run;
+    int status = 0;
+    rusage usage{};
+    if (spawned != 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) {
+        return run;
+    }
+    run.status = WEXITSTATUS(status);
+    run.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.out = engine::ReadWholeFile(folder.Path() / "stdout.txt").value_or("");
+    return run;
+}
+
+// The resident memory the autopilot reports every hundred levels, in MiB.
+std::vector<double> SampledRssMiB(const std::string& out) {
+    const std::regex sample(R"(after \d+ levels: .*RSS (\d+) KiB)");
+    std::vector<double> samples;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), sample);
+         it != std::sregex_iterator(); ++it) {
+        samples.push_back(std::stod((*it)[1]) / 1024.0);
+    }
+    return samples;
+}
+
+// A headless run started in level 10 that plays it `levels` times over.
+void BM_HeadlessLevel10Run(benchmark::State& state) {
+    const std::string levels = std::to_string(state.range(0));
+    for (auto _ : state) {
+        engine::TemporaryFolder folder{"journey-bench"};
+        const ChildRun run =
+            RunGame({"play", "--headless", "--scene", "GamePlay", "--level", "10", "--autopilot",
+                     "--levels", levels, "--seconds", "1e9", "--seed", "1", "--data-dir",
+                     (folder.Path() / "data").string()},
+                    folder);
+        if (run.status != 0) {
+            state.SkipWithError("the run failed or lost a level");
+            return;
+        }
+        state.counters["peak_rss_MiB"] = run.peakRssMiB;
+        if (const std::vector<double> samples = SampledRssMiB(run.out); !samples.empty()) {
+            state.counters["rss_after_100_MiB"] = samples.front();
+            state.counters["rss_at_end_MiB"] = samples.back();
+        }
+    }
+}
+BENCHMARK(BM_HeadlessLevel10Run)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -83,6 +83,7 @@ TEST_F(JourneyTest, AnHourOfflineKeepsOneListenerPairAndOneFetch) {
     const size_t closedListeners = closed.Count();
     const size_t failedListeners = failed.Count();
     const size_t routines = Process().Routines().Count();
+    const size_t components = Process().GetWorld().LiveCount();
     SettleFetches(1);
     for (size_t attempt = 2; attempt <= 181; ++attempt) {
         Advance(20);
@@ -94,6 +95,7 @@ TEST_F(JourneyTest, AnHourOfflineKeepsOneListenerPairAndOneFetch) {
     EXPECT_EQ(closed.Count(), closedListeners);
     EXPECT_EQ(failed.Count(), failedListeners);
     EXPECT_EQ(Process().Routines().Count(), routines);
+    EXPECT_EQ(Process().GetWorld().LiveCount(), components);  // nothing piles up
     ASSERT_NE(LUM_Initializer::Instance(), nullptr);
     EXPECT_TRUE(LUM_Initializer::Instance()->FetchPending());
 

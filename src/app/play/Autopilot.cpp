@@ -52,6 +52,19 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The animals of the level on show ("GamePlay/Levels/<level>/Animals").
+const std::vector<std::unique_ptr<engine::GameObject>>& LevelAnimals() {
+    static const std::vector<std::unique_ptr<engine::GameObject>> kNone;
+    const engine::GameObject* levels = engine::FindObject("GamePlay/Levels");
+    for (const auto& level : levels != nullptr ? levels->Children() : kNone) {
+        if (const engine::GameObject* animals = level->Find("Animals");
+            animals != nullptr && level->ActiveInHierarchy()) {
+            return animals->Children();
+        }
+    }
+    return kNone;
+}
+
 // Degrees from the rider's facing to `direction`, positive to its right.
 float SignedAngle(const glm::vec3& forward, const glm::vec3& direction) {
     const glm::vec2 f = glm::normalize(glm::vec2(forward.x, forward.z));
@@ -175,13 +188,14 @@ engine::GameObject* Autopilot::NearestNeededAnimal(const glm::vec3& from) const 
     }
     engine::GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const engine::CapsuleCollider* capsule :
-         engine::FindObjectsOfType<engine::CapsuleCollider>()) {
-        engine::GameObject* animal = &capsule->GetGameObject();
+    for (const auto& child : LevelAnimals()) {
+        engine::GameObject* animal = child.get();
+        const auto* capsule = animal->GetComponent<engine::CapsuleCollider>();
         const std::string name = Lower(animal->Name());
         const bool wanted = std::ranges::any_of(
             needed, [&](const std::string& kind) { return name.starts_with(kind); });
-        if (!wanted || !capsule->Enabled() || !animal->CompareTag("Animal")) {
+        if (!wanted || capsule == nullptr || !capsule->Enabled() || !animal->ActiveInHierarchy() ||
+            !animal->CompareTag("Animal")) {
             continue;
         }
         const float distance = glm::distance(from, animal->GetTransform().Position());
