@@ -5,11 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <ostream>
@@ -26,6 +22,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/TemporaryFolder.h"
 #include "platform/ui/Canvas.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -93,32 +90,13 @@ struct ChildRun {
     std::string out;
 };
 
-// `lasso-ranch ARGS...` to its end, with its stdout kept and its stderr dropped.
+// `lasso-ranch ARGS...` to its end, with its stdout kept.
 ChildRun RunGame(const std::vector<std::string>& args, const engine::TemporaryFolder& folder) {
-    const std::string out = (folder.Path() / "stdout.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv{const_cast<char*>(LASSO_RANCH_EXE)};
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, LASSO_RANCH_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ChildRun run;
-    int status = 0;
-    rusage usage{};
-    if (spawned != 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) {
-        return run;
-    }
-    run.status = WEXITSTATUS(status);
-    run.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.out = engine::ReadWholeFile(folder.Path() / "stdout.txt").value_or("");
-    return run;
+    const auto out = folder.Path() / "stdout.txt";
+    const testing_support::ProgramRun run =
+        testing_support::RunToEnd(LASSO_RANCH_EXE, args, out, folder.Path() / "stderr.txt");
+    return {run.status, static_cast<double>(run.peakResidentKiB) / 1024.0,
+            engine::ReadWholeFile(out).value_or("")};
 }
 
 // The resident memory the autopilot reports every hundred levels, in MiB.
