@@ -110,6 +110,15 @@ std::vector<double> SampledRssMiB(const std::string& out) {
     return samples;
 }
 
+size_t CountLost(const std::string& out) {
+    size_t lost = 0;
+    for (size_t at = out.find(" lost, "); at != std::string::npos;
+         at = out.find(" lost, ", at + 1)) {
+        ++lost;
+    }
+    return lost;
+}
+
 // A headless run started in level 10 that plays it `levels` times over.
 void BM_HeadlessLevel10Run(benchmark::State& state) {
     const std::string levels = std::to_string(state.range(0));
@@ -120,11 +129,12 @@ void BM_HeadlessLevel10Run(benchmark::State& state) {
                      "--levels", levels, "--seconds", "1e9", "--seed", "1", "--data-dir",
                      (folder.Path() / "data").string()},
                     folder);
-        if (run.status != 0) {
-            state.SkipWithError("the run failed or lost a level");
+        if (run.status != 0 && run.status != 1) {  // 1: a level was lost, which memory allows
+            state.SkipWithError("the run did not play to its end");
             return;
         }
         state.counters["peak_rss_MiB"] = run.peakRssMiB;
+        state.counters["levels_lost"] = static_cast<double>(CountLost(run.out));
         if (const std::vector<double> samples = SampledRssMiB(run.out); !samples.empty()) {
             state.counters["rss_after_100_MiB"] = samples.front();
             state.counters["rss_at_end_MiB"] = samples.back();

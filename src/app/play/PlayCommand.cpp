@@ -159,6 +159,7 @@ int Drive(engine::Process& process, const PlayOptions& play, ScriptRunner& runne
         const AutopilotRoute route =
             play.scene == "GamePlay" ? AutopilotRoute::InPlay : AutopilotRoute::ThroughMenus;
         Autopilot autopilot(process, play.levels, route, out);
+        runner.DropLog();
         return autopilot.Run(play.seconds.value_or(kAutopilotTimeLimit)) ? kScriptHeld
                                                                          : kScriptLineFailed;
     }

@@ -88,7 +88,14 @@ ScriptRunner::ScriptRunner(engine::Process& process, std::ostream& out)
     : process_(process), out_(out), capture_(&process.GetLog().AddSink<engine::CaptureSink>()) {}
 
 ScriptRunner::~ScriptRunner() {
-    process_.GetLog().RemoveSink(*capture_);
+    DropLog();
+}
+
+void ScriptRunner::DropLog() {
+    if (capture_ != nullptr) {
+        process_.GetLog().RemoveSink(*capture_);
+        capture_ = nullptr;
+    }
 }
 
 ScriptOutcome ScriptRunner::Run(std::span<const ScriptLine> lines) {
@@ -110,6 +117,7 @@ ScriptOutcome ScriptRunner::Run(std::span<const ScriptLine> lines) {
 }
 
 ScriptOutcome ScriptRunner::RunOn() {
+    DropLog();  // no line reads it from here on
     while (Step()) {
     }
     return Ended(0);
@@ -134,6 +142,9 @@ bool ScriptRunner::Step() {
 }
 
 bool ScriptRunner::LogHas(const std::string& text) const {
+    if (capture_ == nullptr) {
+        return false;
+    }
     return std::ranges::any_of(capture_->Lines(), [&](const engine::LogLine& line) {
         return line.text.find(text) != std::string::npos;
     });
