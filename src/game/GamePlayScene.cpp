@@ -11,6 +11,7 @@
 #include "game/GamePlayCanvas.h"
 #include "game/LevelBuilder.h"
 #include "game/LevelScenery.h"
+#include "game/LookBuilder.h"
 #include "game/RiderBuilder.h"
 #include "gameplay/CameraFollow.h"
 #include "gameplay/CameraRotate.h"
@@ -64,13 +65,14 @@ size_t BuildLevels(engine::GameObject& root, const LevelCatalogue& catalogue,
     return rewardRules;
 }
 
-// The riders, named after them, each in its own look.
+// The riders, named after them, each wearing the saved look.
 void BuildPlayers(engine::GameObject& root, LUM_GameController& controller) {
     engine::GameObject& players = root.CreateChild("Players");
     if (const auto riders = LoadContent<RiderList>(kRidersPath)) {
-        for (size_t i = 0; i < riders->Riders.size(); ++i) {
-            engine::GameObject& rider = players.CreateChild(riders->Riders[i].PlayerName);
-            BuildRider(rider, static_cast<int>(i));
+        const LooksRecord looks = LoadLooks();
+        for (const RiderRecord& record : riders->Riders) {
+            engine::GameObject& rider = players.CreateChild(record.PlayerName);
+            BuildRider(rider, looks);
             controller.Players.push_back({rider.Name(), rider, {}});
         }
     }

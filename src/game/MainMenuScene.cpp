@@ -50,7 +50,7 @@ void AddFakeLoading(engine::GameObject& canvas, LUM_MainMenu& menu) {
 // The look chooser: the default rider and mount next to the optional ones, and its two buttons.
 void AddCharacterSelect(engine::GameObject& canvas, LUM_MainMenu& menu) {
     engine::GameObject& panel = views::AddPanel(canvas, "Characterselect");
-    const LooksRecord looks = LoadContent<LooksRecord>(kLooksPath).value_or(LooksRecord{});
+    const LooksRecord looks = LoadLooks();
     auto& chooser = panel.AddComponent<CharacterSelect>();
     chooser.mainmenu = menu;
     chooser.defaultPlayer = {
@@ -109,6 +109,8 @@ void BuildMainMenu() {
     ui.SurvivalButton = AddButton(canvas, "SurvivalButton", "Survival", {0, 0}, menu,
                                   &LUM_MainMenu::PlaySurvivalMode);
     AddButton(canvas, "ModeButton", "Modes", {0, -100}, menu, &LUM_MainMenu::OpenModeSelection);
+    AddButton(canvas, "CharacterselectButton", "Looks", {0, -300}, menu,
+              &LUM_MainMenu::Characterselection);
     engine::Button& storeButton = views::AddButton(canvas, "GameStore", "Store", {0, -200});
     storeButton.onClick.Subscribe(&menu, OpenStore);
     ui.GameStore = storeButton.GetGameObject();

@@ -1,6 +1,7 @@
 #include "game/RiderBuilder.h"
 
 #include "framework/LUM_GameController.h"
+#include "game/LookBuilder.h"
 #include "game/SceneryModel.h"
 #include "gameplay/BtnEnabler.h"
 #include "gameplay/MountController.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Graphic.h"
 
 namespace lasso {
@@ -35,12 +35,6 @@ engine::AnimationClip ThrowClip(float reach) {
         "Loop",
         {{0, kLoopInHand}, {kThrowLength / 2, {0, 1.0f, reach}}, {kThrowLength, kLoopInHand}}};
     return engine::AnimationClip{kThrowLength, false, {{kThrowLength, "EnableBtn"}}, {loop}};
-}
-
-void UseLook(engine::GameObject& model, int look) {
-    for (auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        renderer->variant = look;
-    }
 }
 
 // The rope drawn from the hand out to the loop and round it.
@@ -78,16 +72,12 @@ engine::GameObject& BuildThrowRope(engine::GameObject& rider, PlayerController& 
 
 }  // namespace
 
-void BuildRider(engine::GameObject& rider, int look) {
-    engine::GameObject& horse = rider.CreateChild("Horse");
-    AddModel(horse, "Models/Horse");
-    engine::GameObject& seat = rider.CreateChild("Rider");
-    seat.GetTransform().SetLocalPosition(kRiderSeat);
-    AddModel(seat, "Models/Rider");
-    UseLook(seat, look);
+void BuildRider(engine::GameObject& rider, const LooksRecord& looks) {
+    BuildLookCharacter(rider, "Horse", looks.Horse, glm::vec3(0.0f), true);
+    BuildLookCharacter(rider, "Rider", looks.Rider, kRiderSeat, true);
 
     auto& player = rider.AddComponent<PlayerController>();
-    player.handRope = seat.Find("Model/Rope");
+    player.handRope = rider.Find("Rider/Model/Rope");
     player.throwRope = BuildThrowRope(rider, player);
     auto& damage = rider.AddComponent<MountDamage>();
     damage.player = player;

@@ -1,10 +1,5 @@
 #include "app/SaveTool.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/io/AtomicFile.h"
+#include "support/ProgramRun.h"
 #include "support/TestProcess.h"
 
 namespace lasso {
@@ -40,25 +36,12 @@ std::string ReadOr(const fs::path& path, std::string fallback) {
 Outcome RunExecutable(const std::vector<std::string>& args, const fs::path& folder) {
     const fs::path out = folder / "stdout.txt";
     const fs::path err = folder / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv{const_cast<char*>(LASSO_RANCH_EXE)};
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, LASSO_RANCH_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    const testing_support::ProgramRun run =
+        testing_support::RunToEnd(LASSO_RANCH_EXE, args, out, err);
+    if (run.status < 0) {
         return {-1, "", "lasso-ranch did not run to its end"};
     }
-    return {WEXITSTATUS(status), ReadOr(out, ""), ReadOr(err, "")};
+    return {run.status, ReadOr(out, ""), ReadOr(err, "")};
 }
 
 enum class Through { Function, Executable };

@@ -12,6 +12,7 @@
 #include "framework/SoundFixture.h"
 #include "game/ContentRecords.h"
 #include "game/GamePlayScene.h"
+#include "game/LookBuilder.h"
 #include "gameplay/AnimalController.h"
 #include "gameplay/MountDamage.h"
 #include "platform/engine/GameObject.h"
@@ -23,6 +24,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/StoreReview.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiDriver.h"
@@ -139,6 +141,39 @@ TEST_F(GamePlaySceneTest, TheChosenRiderComesFromPlayerSelectionOtherwiseFromThe
         }
         EXPECT_EQ(Controller().MainPlayer.Get(),
                   engine::FindObject(std::string("GamePlay/Players/") + c.shown));
+    }
+}
+
+// The playing rider and its mount wear the saved look on their look parts; other parts keep the
+// model's colours, and a saved look outside 0 to 5 is the default.
+TEST_F(GamePlaySceneTest, TheRiderAndTheMountWearTheSavedLook) {
+    const lasso::LooksRecord looks = lasso::LoadLooks();
+    ASSERT_EQ(looks.Rider.Colours.size(), 6u);
+    ASSERT_EQ(looks.Horse.Colours.size(), 6u);
+    const auto colour = [](const std::string& part) {
+        const auto* renderer = engine::FindObject("GamePlay/Players/Hank/" + part)
+                                   ->GetComponent<engine::MeshRenderer>();
+        return renderer->Materials().at(0).color;
+    };
+    struct Case {
+        int saved;
+        size_t worn;
+    };
+    for (const Case c : {Case{0, 0}, Case{3, 3}, Case{5, 5}, Case{6, 0}, Case{-1, 0}}) {
+        SCOPED_TRACE(c.saved);
+        GameManager::Instance().InitializeGame();
+        Save().Player = c.saved;
+        Play(1, Scenes::PlayerSelection, 3);
+        for (const char* part : {"Torso", "ArmLeft", "ArmRight"}) {
+            EXPECT_EQ(colour(std::string("Rider/Model/") + part), looks.Rider.Colours[c.worn])
+                << part;
+        }
+        for (const char* part : {"Body", "Neck", "Head"}) {
+            EXPECT_EQ(colour(std::string("Horse/Model/") + part), looks.Horse.Colours[c.worn])
+                << part;
+        }
+        EXPECT_EQ(colour("Rider/Model/Head"), (engine::Color{0.93f, 0.76f, 0.6f, 1.0f}));
+        EXPECT_TRUE(Captured().Contains(fmt::format("materialVariantIndex{0}", c.saved)));
     }
 }
 

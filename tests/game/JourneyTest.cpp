@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "game/ContentRecords.h"
 #include "game/JourneyFixture.h"
 #include "game/MenuRecords.h"
+#include "gameplay/CharacterSelect.h"
 #include "mediation/AdWeaveEvents.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Routine.h"
@@ -81,6 +83,7 @@ TEST_F(JourneyTest, AnHourOfflineKeepsOneListenerPairAndOneFetch) {
     const size_t closedListeners = closed.Count();
     const size_t failedListeners = failed.Count();
     const size_t routines = Process().Routines().Count();
+    const size_t components = Process().GetWorld().LiveCount();
     SettleFetches(1);
     for (size_t attempt = 2; attempt <= 181; ++attempt) {
         Advance(20);
@@ -92,6 +95,7 @@ TEST_F(JourneyTest, AnHourOfflineKeepsOneListenerPairAndOneFetch) {
     EXPECT_EQ(closed.Count(), closedListeners);
     EXPECT_EQ(failed.Count(), failedListeners);
     EXPECT_EQ(Process().Routines().Count(), routines);
+    EXPECT_EQ(Process().GetWorld().LiveCount(), components);  // nothing piles up
     ASSERT_NE(LUM_Initializer::Instance(), nullptr);
     EXPECT_TRUE(LUM_Initializer::Instance()->FetchPending());
 
@@ -296,6 +300,22 @@ protected:
     }
     std::string BackendURL() const override { return backend_->BaseURL(); }
 
+    // Runs frames until `done`, closing full-screen ads as a person would; false after `seconds`
+    // of game time. The fetch and its ads come in real time, so frames are spaced a little.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            if (done()) {
+                return true;
+            }
+            if (Active("SandboxAd")) {
+                engine::UiDriver::Click("SandboxAd/CloseButton");
+            }
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+
     std::unique_ptr<testing_support::RunningBackend> backend_;
 };
 
@@ -315,6 +335,43 @@ TEST_F(OnlineJourneyTest, TheFetchedDocumentIsLoggedMaskedAndItsPlacementsApplie
     EXPECT_FALSE(quillon::lumen::LUMSettings::Instance().AdPlacement.empty());
     EXPECT_FALSE(LUM_Initializer::Instance()->FetchPending());
     EXPECT_TRUE(WaitScene("MainMenu"));
+}
+
+}  // namespace
+
+namespace {
+
+// The main menu's look button opens the chooser; a rewarded video watched to its end saves the
+// look on offer and goes on to level mode.
+TEST_F(OnlineJourneyTest, TheLookButtonOpensTheChooserWhoseRewardedLookIsSaved) {
+    ReachMainMenu();
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return engine::UiDriver::Click("MainMenu/Canvas/CharacterselectButton") ==
+                   engine::UiResult::Done;
+        },
+        10));
+    ASSERT_TRUE(RunUntil([] { return Active("MainMenu/Canvas/Characterselect"); }, 20));
+    RunFrames(1);  // the chooser's first frame draws the look on offer
+    const auto* chooser = engine::FindObjectOfType<lasso::CharacterSelect>();
+    ASSERT_NE(chooser, nullptr);
+    const int offered = chooser->sharedRandomIndex;
+    EXPECT_GE(offered, 1);
+    EXPECT_LE(offered, 5);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return engine::UiDriver::Click("MainMenu/Canvas/Characterselect/RewardedLookButton") ==
+                   engine::UiResult::Done;
+        },
+        20));
+    // The rewarded video plays to its end by itself.
+    ASSERT_TRUE(RunUntil([] { return Active("SandboxAd"); }, 20));
+    for (int frame = 0; frame < 60 * 20 && Active("SandboxAd"); ++frame) {
+        RunFrames(1);
+    }
+    EXPECT_EQ(Save().Player, offered);
+    EXPECT_TRUE(WaitScene("LevelSelection"));
+    EXPECT_EQ(GameManager::Instance().CurrentGameMode, GameMode::LevelMode);
 }
 
 }  // namespace

@@ -32,6 +32,16 @@ constexpr double kStuckCheck = 1.5;       // seconds between progress checks
 constexpr float kStuckDistance = 0.5f;    // metres moved in that time that count as stuck
 constexpr double kBackUpTime = 1.0;
 
+// Closes a full-screen ad that is up, as a person would.
+bool CloseAd() {
+    const engine::GameObject* ad = engine::FindObject("SandboxAd");
+    if (ad == nullptr || !ad->ActiveInHierarchy()) {
+        return false;
+    }
+    engine::UiDriver::Click("SandboxAd/CloseButton");
+    return true;
+}
+
 bool Shown(std::string_view path) {
     const engine::GameObject* object = engine::FindObject(std::string(kCanvas) + std::string(path));
     return object != nullptr && object->ActiveInHierarchy();
@@ -40,6 +50,19 @@ bool Shown(std::string_view path) {
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
+}
+
+// The animals of the level on show ("GamePlay/Levels/<level>/Animals").
+const std::vector<std::unique_ptr<engine::GameObject>>& LevelAnimals() {
+    static const std::vector<std::unique_ptr<engine::GameObject>> kNone;
+    const engine::GameObject* levels = engine::FindObject("GamePlay/Levels");
+    for (const auto& level : levels != nullptr ? levels->Children() : kNone) {
+        if (const engine::GameObject* animals = level->Find("Animals");
+            animals != nullptr && level->ActiveInHierarchy()) {
+            return animals->Children();
+        }
+    }
+    return kNone;
 }
 
 // Degrees from the rider's facing to `direction`, positive to its right.
@@ -52,22 +75,25 @@ float SignedAngle(const glm::vec3& forward, const glm::vec3& direction) {
 
 }  // namespace
 
-Autopilot::Autopilot(engine::Process& process, int levels, std::ostream& out)
-    : process_(process), levels_(std::max(1, levels)), out_(out) {}
+Autopilot::Autopilot(engine::Process& process, int levels, AutopilotRoute route, std::ostream& out)
+    : process_(process), levels_(std::max(1, levels)), route_(route), out_(out), menus_(process) {}
 
 bool Autopilot::Run(double timeLimit) {
-    while (played_ < levels_ && !engine::Application::IsQuitting() &&
-           process_.TimeNow().unscaledTime < timeLimit) {
+    // Through the menus the run ends when the game quits.
+    while ((played_ < levels_ || route_ == AutopilotRoute::ThroughMenus) &&
+           !engine::Application::IsQuitting() && process_.TimeNow().unscaledTime < timeLimit) {
         Act();
         process_.Frame();
     }
-    return allWon_ && played_ == levels_;
+    const bool ended = route_ == AutopilotRoute::InPlay || engine::Application::IsQuitting();
+    return allWon_ && played_ == levels_ && ended;
 }
 
 void Autopilot::Act() {
     engine::Input::SetAxis("Horizontal", 0);
     engine::Input::SetAxis("Vertical", 0);
-    if (CheckEnd() || ClickShownButtons()) {
+    const bool inMenus = route_ == AutopilotRoute::ThroughMenus && menus_.Act(played_ >= levels_);
+    if (CloseAd() || inMenus || CheckEnd() || ClickShownButtons()) {
         return;
     }
     Ride();
@@ -100,16 +126,25 @@ bool Autopilot::CheckEnd() {
     }
     if (!reported_) {
         reported_ = true;
+        wentOn_ = false;
         Report(won);
-        if (played_ < levels_) {
-            // Goes on as a person would: the next level, else the same one again.
-            const char* button = Shown("LevelComplete") ? "LevelComplete/NextButton"
-                                 : won                  ? "GameComplete/RetryButton"
-                                                        : "LevelFailed/RetryButton";
-            engine::UiDriver::Click(std::string(kCanvas) + button);
-        }
+    }
+    if (!wentOn_ && (played_ < levels_ || route_ == AutopilotRoute::ThroughMenus)) {
+        wentOn_ = engine::UiDriver::Click(std::string(kCanvas) + GoOnButton(won)) ==
+                  engine::UiResult::Done;
     }
     return true;
+}
+
+std::string Autopilot::GoOnButton(bool won) const {
+    const std::string panel = Shown("LevelComplete") ? "LevelComplete"
+                              : won                  ? "GameComplete"
+                                                     : "LevelFailed";
+    if (route_ == AutopilotRoute::ThroughMenus) {
+        return panel + "/HomeButton";
+    }
+    // In play: the next level, else the same one again.
+    return panel + (panel == "LevelComplete" ? "/NextButton" : "/RetryButton");
 }
 
 void Autopilot::Report(bool won) {
@@ -153,13 +188,14 @@ engine::GameObject* Autopilot::NearestNeededAnimal(const glm::vec3& from) const 
     }
     engine::GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const engine::CapsuleCollider* capsule :
-         engine::FindObjectsOfType<engine::CapsuleCollider>()) {
-        engine::GameObject* animal = &capsule->GetGameObject();
+    for (const auto& child : LevelAnimals()) {
+        engine::GameObject* animal = child.get();
+        const auto* capsule = animal->GetComponent<engine::CapsuleCollider>();
         const std::string name = Lower(animal->Name());
         const bool wanted = std::ranges::any_of(
             needed, [&](const std::string& kind) { return name.starts_with(kind); });
-        if (!wanted || !capsule->Enabled() || !animal->CompareTag("Animal")) {
+        if (!wanted || capsule == nullptr || !capsule->Enabled() || !animal->ActiveInHierarchy() ||
+            !animal->CompareTag("Animal")) {
             continue;
         }
         const float distance = glm::distance(from, animal->GetTransform().Position());

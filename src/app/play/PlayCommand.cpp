@@ -165,7 +165,11 @@ std::string StartScene(engine::Process& process, const PlayOptions& play, const 
 int Drive(engine::Process& process, const PlayOptions& play, ScriptRunner& runner,
           const Script& script, std::ostream& out, std::ostream& err) {
     if (play.autopilot) {
-        Autopilot autopilot(process, play.levels, out);
+        // Started in a level it plays on there; otherwise it goes through the menus.
+        const AutopilotRoute route =
+            play.scene == "GamePlay" ? AutopilotRoute::InPlay : AutopilotRoute::ThroughMenus;
+        Autopilot autopilot(process, play.levels, route, out);
+        runner.DropLog();
         return autopilot.Run(play.seconds.value_or(kAutopilotTimeLimit)) ? kScriptHeld
                                                                          : kScriptLineFailed;
     }

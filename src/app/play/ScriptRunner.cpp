@@ -109,7 +109,14 @@ ScriptRunner::ScriptRunner(engine::Process& process, std::ostream& out)
     : process_(process), out_(out), capture_(&process.GetLog().AddSink<engine::CaptureSink>()) {}
 
 ScriptRunner::~ScriptRunner() {
-    process_.GetLog().RemoveSink(*capture_);
+    DropLog();
+}
+
+void ScriptRunner::DropLog() {
+    if (capture_ != nullptr) {
+        process_.GetLog().RemoveSink(*capture_);
+        capture_ = nullptr;
+    }
 }
 
 ScriptOutcome ScriptRunner::Run(std::span<const ScriptLine> lines) {
@@ -134,6 +141,7 @@ ScriptOutcome ScriptRunner::Run(std::span<const ScriptLine> lines) {
 
 ScriptOutcome ScriptRunner::RunOn() {
     timingFrames_ = false;
+    DropLog();  // no line reads it from here on
     while (Step()) {
     }
     return Ended(0);
@@ -163,6 +171,9 @@ bool ScriptRunner::Step() {
 }
 
 bool ScriptRunner::LogHas(const std::string& text) const {
+    if (capture_ == nullptr) {
+        return false;
+    }
     return std::ranges::any_of(capture_->Lines(), [&](const engine::LogLine& line) {
         return line.text.find(text) != std::string::npos;
     });
@@ -177,7 +188,7 @@ ScriptRunner::Reason ScriptRunner::RunFor(double seconds) {
 
 ScriptRunner::Reason ScriptRunner::RunAutopilot(double seconds) {
     const double end = process_.TimeNow().unscaledTime + seconds;
-    Autopilot autopilot(process_, 1, out_);
+    Autopilot autopilot(process_, 1, AutopilotRoute::InPlay, out_);
     if (autopilot.Run(timeLimit_ ? std::min(end, *timeLimit_) : end) || Stopped()) {
         return "";
     }

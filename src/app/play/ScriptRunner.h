@@ -42,8 +42,11 @@ public:
 
     // Runs the lines in order until one fails, the game quits or the time limit is reached.
     ScriptOutcome Run(std::span<const ScriptLine> lines);
-    // Runs frames until the game quits or the time limit is reached (forever without a limit).
+    // Runs frames until the game quits or the time limit is reached (forever without a limit);
+    // the log is no longer kept.
     ScriptOutcome RunOn();
+    // Stops keeping the log's lines (a long run that reads none would pile them up).
+    void DropLog();
 
 private:
     // A line's failure reason; empty when it held.

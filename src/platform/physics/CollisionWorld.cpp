@@ -27,6 +27,14 @@ bool ValidLayer(int layer) {
 
 }  // namespace
 
+btDefaultCollisionConstructionInfo CollisionWorld::PoolSizes() {
+    constexpr int kPoolSize = 32;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+    return info;
+}
+
 CollisionWorld::CollisionWorld() {
     collidesWith_.fill(kAllLayers);
     filter_.owner = this;

@@ -71,7 +71,12 @@ private:
     bool Touching(Body& a, Body& b);
     std::vector<TouchingPair> FindTouching();
 
-    btDefaultCollisionConfiguration configuration_;
+    // Pools for the narrowphase's algorithms and contact manifolds; each touch test takes one of
+    // each and returns them, and Bullet allocates beyond a pool, so small ones do (Bullet's
+    // default of 4,096 each holds about 4 MB).
+    static btDefaultCollisionConstructionInfo PoolSizes();
+
+    btDefaultCollisionConfiguration configuration_{PoolSizes()};
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     btCollisionWorld world_{&dispatcher_, &broadphase_, &configuration_};

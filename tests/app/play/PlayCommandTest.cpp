@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,31 @@ TEST_F(PlayCommandTest, TheAutopilotWinsLevelsOneAndFive) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_THAT(run.out, HasSubstr(fmt::format("Autopilot: level {0} won, ", level)));
     }
+}
+
+// Without --scene GamePlay the autopilot starts at the splash and takes each level from the
+// menus: the next one open, played and won, then home again; after the last it quits (a run
+// that has not quit when its time is up fails).
+TEST_F(PlayCommandTest, TheJourneyAutopilotTakesTheNextOpenLevelFromTheMenusEachTime) {
+    const PlayRun run = Play({"--autopilot", "--levels", "3", "--seed", "1", "--seconds", "900"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::regex line(R"(Autopilot: level (\d+) won, \d\d:\d\d left, (\d+) coins\n)");
+    std::vector<int> levels;
+    std::vector<int> coins;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line);
+         it != std::sregex_iterator(); ++it) {
+        levels.push_back(std::stoi((*it)[1]));
+        coins.push_back(std::stoi((*it)[2]));
+    }
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 3})) << run.out;
+    ASSERT_EQ(coins.size(), 3u);
+    EXPECT_TRUE(coins[0] > 0 && coins[0] < coins[1] && coins[1] < coins[2]) << run.out;
+
+    const PlayRun next = Play({"--seed", "1"}, fmt::format("wait-scene MainMenu 10\n"
+                                                           "expect-save Level 4\n"
+                                                           "expect-save Coins {0}\n",
+                                                           coins[2]));
+    EXPECT_EQ(next.status, 0) << next.err;
 }
 
 // Started past the splash, the fader has faded in before the level's brief pauses the game.
