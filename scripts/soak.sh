@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A long headless run: the autopilot plays LEVELS levels (default 10,000) from level 1 on the
-# virtual clock and reports, every 100 levels, the objects, components, routines, open files and
-# resident memory the process holds. Builds the release preset first.
+# virtual clock and reports, every 100 levels, the objects, components, routines, event
+# subscriptions, open files and resident memory the process holds. Builds the release preset
+# first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 levels="${1:-10000}"

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Scene.h"
@@ -55,14 +56,16 @@ size_t ResidentKiB() {
 }  // namespace
 
 ResourceSample SampleResources(engine::Process& process) {
-    return {CountObjects(process), process.GetWorld().LiveCount(), process.Routines().Count(),
-            CountOpenFiles(), ResidentKiB()};
+    return {CountObjects(process),      process.GetWorld().LiveCount(),
+            process.Routines().Count(), engine::LiveHandlerCount(),
+            CountOpenFiles(),           ResidentKiB()};
 }
 
 std::string ToString(const ResourceSample& sample) {
-    return fmt::format("objects {0}, components {1}, routines {2}, open files {3}, RSS {4} KiB",
-                       sample.objects, sample.components, sample.routines, sample.openFiles,
-                       sample.residentKiB);
+    return fmt::format(
+        "objects {0}, components {1}, routines {2}, subscriptions {3}, open files {4}, RSS {5} KiB",
+        sample.objects, sample.components, sample.routines, sample.subscriptions, sample.openFiles,
+        sample.residentKiB);
 }
 
 }  // namespace lasso::play

@@ -9,12 +9,13 @@ class Process;
 
 namespace lasso::play {
 
-// What a long run holds at one moment: engine objects, components, routines, the log's and
-// services' open files, and resident memory.
+// What a long run holds at one moment: engine objects, components, routines, event handlers, the
+// log's and services' open files, and resident memory.
 struct ResourceSample {
     size_t objects = 0;
     size_t components = 0;
     size_t routines = 0;
+    size_t subscriptions = 0;
     size_t openFiles = 0;
     size_t residentKiB = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/engine/Event.h"
 
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -7,6 +8,18 @@
 #include "platform/engine/Process.h"
 
 namespace engine {
+
+namespace {
+std::atomic<size_t> liveHandlers{0};
+}  // namespace
+
+size_t LiveHandlerCount() noexcept {
+    return liveHandlers.load(std::memory_order_relaxed);
+}
+
+void detail::CountHandlers(std::ptrdiff_t change) noexcept {
+    liveHandlers.fetch_add(static_cast<size_t>(change), std::memory_order_relaxed);
+}
 
 void ReportHandlerFailure() noexcept {
     try {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -52,6 +53,13 @@ private:
 // Reports a handler's exception; the raise goes on with the next handler.
 void ReportHandlerFailure() noexcept;
 
+// Handlers held by all events of the process, those of destroyed owners included until removed.
+size_t LiveHandlerCount() noexcept;
+
+namespace detail {
+void CountHandlers(std::ptrdiff_t change) noexcept;
+}  // namespace detail
+
 // Multicast event. A handler is identified by its owner and function; unsubscribing removes the
 // most recent equal subscription. Raising calls a snapshot in subscription order, so handlers may
 // subscribe or unsubscribe while it runs. Owners are engine objects, so a handler whose owner was
@@ -60,6 +68,7 @@ template <class... Args>
 class Event {
 public:
     Event() = default;
+    ~Event() { detail::CountHandlers(-static_cast<std::ptrdiff_t>(handlers_.size())); }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -113,7 +122,10 @@ public:
     }
 
     size_t Count() const { return handlers_.size(); }
-    void Clear() { handlers_.clear(); }
+    void Clear() {
+        detail::CountHandlers(-static_cast<std::ptrdiff_t>(handlers_.size()));
+        handlers_.clear();
+    }
 
 private:
     struct Key {
@@ -150,6 +162,7 @@ private:
                  std::function<void(Args...)> call) {
         bool tracks = !life.expired();
         handlers_.push_back(Handler{nextId_, key, std::move(life), tracks, std::move(call)});
+        detail::CountHandlers(1);
         return nextId_++;
     }
 
@@ -163,11 +176,13 @@ private:
                                   [&](const Handler& h) { return h.key == key; });
         if (found != handlers_.rend()) {
             handlers_.erase(std::next(found).base());
+            detail::CountHandlers(-1);
         }
     }
 
     void RemoveId(uint64_t id) {
-        std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
+        auto removed = std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
+        detail::CountHandlers(-static_cast<std::ptrdiff_t>(removed));
     }
 
     std::vector<Handler> handlers_;

@@ -108,6 +108,35 @@ TEST(EventTest, AConnectionEndsWithItsSubscriptionAndOutlivesItsEvent) {
     EXPECT_EQ(seen, (std::vector<int>{1, 10, 20}));
 }
 
+// The process-wide count goes back down however a handler leaves: unsubscribed, its
+// subscription ended, its handler removed while raised, the event cleared or destroyed.
+TEST(EventTest, TheLiveHandlerCountFollowsEveryWayAHandlerLeaves) {
+    const size_t before = engine::LiveHandlerCount();
+    std::vector<std::string> log;
+    Listener listener(&log, "a");
+    {
+        engine::Event<int> event;
+        listener.event = &event;
+        event.Subscribe(&listener, &Listener::OnValue);
+        event.Subscribe(&listener, &Listener::OnValueOnce);
+        event.Subscribe(&CountCalls);
+        engine::Subscription connected = event.Connect([](int) {});
+        EXPECT_EQ(engine::LiveHandlerCount(), before + 4);
+        event.Raise(1);  // OnValueOnce removes itself
+        EXPECT_EQ(engine::LiveHandlerCount(), before + 3);
+        event.Unsubscribe(&CountCalls);
+        event.Unsubscribe(&CountCalls);  // nothing left to remove
+        connected.Reset();
+        EXPECT_EQ(engine::LiveHandlerCount(), before + 1);
+        event.Clear();
+        EXPECT_EQ(engine::LiveHandlerCount(), before);
+        event.Subscribe(&CountCalls);
+        engine::Subscription kept = event.Connect([](int) {});
+        EXPECT_EQ(engine::LiveHandlerCount(), before + 2);
+    }
+    EXPECT_EQ(engine::LiveHandlerCount(), before);
+}
+
 TEST(EventTest, AHandlerRemovedDuringARaiseIsNotCalled) {
     engine::Event<> event;
     engine::Subscription second;
