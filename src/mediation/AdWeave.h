@@ -107,6 +107,8 @@ public:
     void ProgressionStart(const std::string& eventName, int32_t index);
     void ProgressionComplete(const std::string& eventName, int32_t index);
     void ProgressionFail(const std::string& eventName, int32_t index);
+    void QuillonAdDisplayed(const std::string& appName);
+    void QuillonAdClicked(const std::string& appName);
 
 protected:
     void Awake() override;

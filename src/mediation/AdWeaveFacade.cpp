@@ -59,6 +59,19 @@ void AdWeave::ProgressionFail(const std::string& eventName, int32_t index) {
     Send(gameAnalytics_.get(), &IGameAnalytics::ProgressionFail, eventName, index);
 }
 
+// The app name goes out as it is.
+void AdWeave::QuillonAdDisplayed(const std::string& appName) {
+    if (gameAnalytics_) {
+        gameAnalytics_->QuillonAdDisplayed(appName);
+    }
+}
+
+void AdWeave::QuillonAdClicked(const std::string& appName) {
+    if (gameAnalytics_) {
+        gameAnalytics_->QuillonAdClicked(appName);
+    }
+}
+
 void AdWeave::ShowSpotlightAd() {
     if (!AWSettings::IsAdvertisementsEnabled()) {
         awlog::Info("Spotlight ad not shown. Ads are disabled.");

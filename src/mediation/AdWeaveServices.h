@@ -42,6 +42,8 @@ public:
     virtual void ProgressionStart(const std::string& eventName, int32_t index) = 0;
     virtual void ProgressionComplete(const std::string& eventName, int32_t index) = 0;
     virtual void ProgressionFail(const std::string& eventName, int32_t index) = 0;
+    virtual void QuillonAdDisplayed(const std::string& appName) = 0;
+    virtual void QuillonAdClicked(const std::string& appName) = 0;
 };
 
 // The makers' cross-promotion spotlight.

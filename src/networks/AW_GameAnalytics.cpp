@@ -80,4 +80,17 @@ void AW_GameAnalytics::ProgressionFail(const std::string& eventName, int32_t ind
     Progression("fail", eventName, index);
 }
 
+void AW_GameAnalytics::QuillonAd(const std::string& action, const std::string& appName) {
+    engine::sdk::AnalyticsSdk::AdEvent(action, "video", "QuillonAd", appName);
+    awlog::Info("GameAnalytics: QuillonAds Event -> App Name : " + appName);
+}
+
+void AW_GameAnalytics::QuillonAdDisplayed(const std::string& appName) {
+    QuillonAd("show", appName);
+}
+
+void AW_GameAnalytics::QuillonAdClicked(const std::string& appName) {
+    QuillonAd("clicked", appName);
+}
+
 }  // namespace quillon::adweave

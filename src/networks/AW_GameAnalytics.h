@@ -18,10 +18,13 @@ public:
     void ProgressionStart(const std::string& eventName, int32_t index) override;
     void ProgressionComplete(const std::string& eventName, int32_t index) override;
     void ProgressionFail(const std::string& eventName, int32_t index) override;
+    void QuillonAdDisplayed(const std::string& appName) override;
+    void QuillonAdClicked(const std::string& appName) override;
 
 private:
     void Design(const std::string& eventName, std::string_view logLead);
     void Progression(const std::string& status, const std::string& eventName, int32_t index);
+    void QuillonAd(const std::string& action, const std::string& appName);
 };
 
 }  // namespace quillon::adweave

@@ -56,6 +56,8 @@ public:
     void ProgressionFail(const std::string& name, int32_t index) override {
         sent_.push_back("fail:" + name + ":" + std::to_string(index));
     }
+    void QuillonAdDisplayed(const std::string& name) override { sent_.push_back("shown:" + name); }
+    void QuillonAdClicked(const std::string& name) override { sent_.push_back("clicked:" + name); }
 
 private:
     std::vector<std::string>& sent_;

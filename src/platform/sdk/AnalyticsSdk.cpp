@@ -44,4 +44,13 @@ void AnalyticsSdk::ProgressionEvent(const std::string& status, const std::string
     Append(std::move(event));
 }
 
+void AnalyticsSdk::AdEvent(const std::string& action, const std::string& adType,
+                           const std::string& adSdkName, const std::string& placement) {
+    Append({{"kind", "ad"},
+            {"action", action},
+            {"adType", adType},
+            {"adSdkName", adSdkName},
+            {"placement", placement}});
+}
+
 }  // namespace engine::sdk

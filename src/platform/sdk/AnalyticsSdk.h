@@ -15,6 +15,8 @@ public:
     // status: "start", "complete" or "fail"; a start carries a score, the others a second level.
     static void ProgressionEvent(const std::string& status, const std::string& level,
                                  const std::string& secondLevel, int score);
+    static void AdEvent(const std::string& action, const std::string& adType,
+                        const std::string& adSdkName, const std::string& placement);
 };
 
 }  // namespace engine::sdk
