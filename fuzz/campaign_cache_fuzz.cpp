@@ -46,8 +46,8 @@ CampaignDataList ReadBack(const fs::path& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::QuietProcess process;
-    static engine::Component& host = engine::GameObject::Create("AdWeave")
-                                         .AddComponent<engine::Component>();
+    static engine::Component& host =
+        engine::GameObject::Create("AdWeave").AddComponent<engine::Component>();
     const fs::path file = process.DataFolder() / quillon::adweave::AW_QuillonAds::dataFileName;
     const fs::path aside = file.string() + ".bad";
     fuzz::Remove(aside);

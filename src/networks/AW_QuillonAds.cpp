@@ -111,8 +111,7 @@ engine::Routine AW_QuillonAds::RequestAdRoutine(double delay) {
     _requestInQueue = true;
     _spotlightIndex = (_spotlightIndex + 1) % static_cast<int>(_campaigns.CampaignData.size());
     const shared::CampaignData campaign = _campaigns.CampaignData[_spotlightIndex];
-    const auto path =
-        campaign_files::VideoPath(engine::Process::Current().DataFolder(), campaign);
+    const auto path = campaign_files::VideoPath(engine::Process::Current().DataFolder(), campaign);
     if (!path) {
         _requestInQueue = false;
         Log(fmt::format("Spotlight ad for project Id ({0}) has no video address.",

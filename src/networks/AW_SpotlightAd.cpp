@@ -49,14 +49,16 @@ void AW_SpotlightAd::OnPlayClicked() {
         return;
     }
     engine::Application::OpenURL(*campaignData->DownloadURL);
-    RaiseSpotlightEvent(AdEventType::AdClicked, "Spotlight ad clicked for project Id ({0}) project name ({1})",
-          *campaignData);
+    RaiseSpotlightEvent(AdEventType::AdClicked,
+                        "Spotlight ad clicked for project Id ({0}) project name ({1})",
+                        *campaignData);
 }
 
 void AW_SpotlightAd::OnVideoEnded() {
     if (campaignData) {
-        RaiseSpotlightEvent(AdEventType::AdClosed, "Spotlight ad closed for project Id ({0}) project name ({1})",
-              *campaignData);
+        RaiseSpotlightEvent(AdEventType::AdClosed,
+                            "Spotlight ad closed for project Id ({0}) project name ({1})",
+                            *campaignData);
     }
 }
 

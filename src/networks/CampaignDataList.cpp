@@ -11,17 +11,17 @@ namespace {
 
 using shared::CampaignData;
 
+template <class Field>
+void WriteField(nlohmann::ordered_json& object, const CampaignData& campaign, const Field& field) {
+    using Member = std::remove_cvref_t<decltype(campaign.*field.member)>;
+    object[std::string(field.name)] = engine::ValueConverter<Member>::Write(campaign.*field.member);
+}
+
 // Every field, an absent one as null.
 nlohmann::ordered_json WriteWithNulls(const CampaignData& campaign) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    std::apply(
-        [&](const auto&... field) {
-            ((object[std::string(field.name)] =
-                  engine::ValueConverter<std::remove_cvref_t<decltype(campaign.*field.member)>>::
-                      Write(campaign.*field.member)),
-             ...);
-        },
-        CampaignData::Fields());
+    std::apply([&](const auto&... field) { (WriteField(object, campaign, field), ...); },
+               CampaignData::Fields());
     return object;
 }
 
@@ -36,8 +36,9 @@ std::string_view FileNameOf(const std::optional<std::string>& address) {
 
 std::vector<CampaignData> WithoutDuplicateIds(std::vector<CampaignData> campaigns) {
     std::set<int32_t> seen;
-    std::erase_if(campaigns,
-                  [&](const CampaignData& campaign) { return !seen.insert(campaign.ProjectId).second; });
+    std::erase_if(campaigns, [&](const CampaignData& campaign) {
+        return !seen.insert(campaign.ProjectId).second;
+    });
     return campaigns;
 }
 
@@ -86,8 +87,8 @@ void MergeRemoteCampaigns(std::vector<CampaignData>& cached,
         }
         kept.DownloadURL = incoming.DownloadURL;
     }
-    std::erase_if(cached,
-                  [&](const CampaignData& campaign) { return !listed.contains(campaign.ProjectId); });
+    std::erase_if(
+        cached, [&](const CampaignData& campaign) { return !listed.contains(campaign.ProjectId); });
 }
 
 }  // namespace quillon::adweave

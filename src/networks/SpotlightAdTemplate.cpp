@@ -63,8 +63,7 @@ engine::GameObject& BuildSpotlightAd() {
 void RegisterSpotlightAdTemplates() {
     for (const shared::Orientation orientation :
          {shared::Orientation::Landscape, shared::Orientation::Portrait}) {
-        engine::Resources::RegisterTemplate(SpotlightAdTemplatePath(orientation),
-                                            BuildSpotlightAd);
+        engine::Resources::RegisterTemplate(SpotlightAdTemplatePath(orientation), BuildSpotlightAd);
     }
 }
 

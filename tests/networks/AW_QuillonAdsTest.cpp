@@ -21,22 +21,27 @@ TEST_F(AW_QuillonAdsTest, TheFirstRunWritesTheCacheAndDownloadsEachVideoOnce) {
     CampaignData unnamed = Campaign(4158, "", VideoURL("rodeo.mp4"));
     unnamed.ProjectName.reset();
     Start({Campaign(4133, "Stampede Valley", VideoURL("stampede.mp4")), unnamed});
-    EXPECT_EQ(Cache(), "{\n"
-                       "  \"CampaignData\": [\n"
-                       "    {\n"
-                       "      \"ProjectId\": 4133,\n"
-                       "      \"ProjectName\": \"Stampede Valley\",\n"
-                       "      \"DownloadURL\": \"https://play.google.com/store/apps/details?id=x\",\n"
-                       "      \"VideoURL\": \"" + VideoURL("stampede.mp4") + "\"\n"
-                       "    },\n"
-                       "    {\n"
-                       "      \"ProjectId\": 4158,\n"
-                       "      \"ProjectName\": null,\n"
-                       "      \"DownloadURL\": \"https://play.google.com/store/apps/details?id=x\",\n"
-                       "      \"VideoURL\": \"" + VideoURL("rodeo.mp4") + "\"\n"
-                       "    }\n"
-                       "  ]\n"
-                       "}");
+    EXPECT_EQ(Cache(),
+              "{\n"
+              "  \"CampaignData\": [\n"
+              "    {\n"
+              "      \"ProjectId\": 4133,\n"
+              "      \"ProjectName\": \"Stampede Valley\",\n"
+              "      \"DownloadURL\": \"https://play.google.com/store/apps/details?id=x\",\n"
+              "      \"VideoURL\": \"" +
+                  VideoURL("stampede.mp4") +
+                  "\"\n"
+                  "    },\n"
+                  "    {\n"
+                  "      \"ProjectId\": 4158,\n"
+                  "      \"ProjectName\": null,\n"
+                  "      \"DownloadURL\": \"https://play.google.com/store/apps/details?id=x\",\n"
+                  "      \"VideoURL\": \"" +
+                  VideoURL("rodeo.mp4") +
+                  "\"\n"
+                  "    }\n"
+                  "  ]\n"
+                  "}");
     ShowEach(2);
     ASSERT_TRUE(RunUntilReady());
     EXPECT_EQ(engine::ReadWholeFile(VideoFile(4133, "stampede.mp4")), "stampede video");
@@ -137,8 +142,8 @@ TEST_F(AW_QuillonAdsTest, AVideoNameFromTheAddressCannotLeaveItsFolder) {
     };
     std::vector<CampaignData> campaigns;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        campaigns.push_back(Campaign(static_cast<int32_t>(i + 1), "Campaign",
-                                     anyPath.BaseURL() + cases[i].first));
+        campaigns.push_back(
+            Campaign(static_cast<int32_t>(i + 1), "Campaign", anyPath.BaseURL() + cases[i].first));
     }
     Start(campaigns);
     ShowEach(static_cast<int>(cases.size()));
@@ -180,11 +185,11 @@ TEST_P(FailedDownloadTest, LeavesNothingAndKeepsTheRemoteAddress) {
     EXPECT_EQ(LinesWith("already in queue"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedDownloadTest,
-    ::testing::Values(FailedDownload{"Missing", "missing.mp4", 0, "404"},
-                      FailedDownload{"OverTheCap", "rodeo-v2.mp4", 8, "8 bytes"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FailedDownloadTest,
+                         ::testing::Values(FailedDownload{"Missing", "missing.mp4", 0, "404"},
+                                           FailedDownload{"OverTheCap", "rodeo-v2.mp4", 8,
+                                                          "8 bytes"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AW_QuillonAdsTest, OnlyWebAddressesAreDownloaded) {
     const fs::path outside = DataFolder() / "outside.txt";
@@ -193,8 +198,7 @@ TEST_F(AW_QuillonAdsTest, OnlyWebAddressesAreDownloaded) {
            Campaign(2, "Local path", outside.string()), Campaign(3, "None", "")});
     for (int request = 0; request < 3; ++request) {
         ASSERT_TRUE(RunUntil([&] {
-            return LinesWith("[QUILLONADS] Download error: ") +
-                       LinesWith("has no video address") ==
+            return LinesWith("[QUILLONADS] Download error: ") + LinesWith("has no video address") ==
                    static_cast<std::size_t>(request + 1);
         }));
         Ads().RequestAd(0);
@@ -233,13 +237,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StoredCacheTest,
     ::testing::Values(StoredCache{"NotJson", "{\"CampaignData\": [", true},
                       StoredCache{"WrongType", "{\"CampaignData\": 5}", true},
-                      StoredCache{"AnArray", "[1, 2]", true},
-                      StoredCache{"Empty", "", true},
+                      StoredCache{"AnArray", "[1, 2]", true}, StoredCache{"Empty", "", true},
                       StoredCache{"Null", "null", false},
-                      StoredCache{"DuplicateIds",
-                                  "{\"CampaignData\": [{\"ProjectId\": 5, \"ProjectName\": \"Five\"},"
-                                  " {\"ProjectId\": 5, \"ProjectName\": \"Again\"}]}",
-                                  false}),
+                      StoredCache{
+                          "DuplicateIds",
+                          "{\"CampaignData\": [{\"ProjectId\": 5, \"ProjectName\": \"Five\"},"
+                          " {\"ProjectId\": 5, \"ProjectName\": \"Again\"}]}",
+                          false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -44,18 +44,21 @@ TEST_F(AW_SpotlightAdTest, ShowsThePreparedCampaignAndTheNextOneWhenItsVideoEnds
     EXPECT_TRUE(ViewActive());
     EXPECT_EQ(Title(), "Stampede Valley");
     EXPECT_FALSE(Ads().IsSpotlightReady());
-    EXPECT_TRUE(Captured().Contains("[ADWEAVE] [AdShown] : [Spotlight] : Spotlight ad shown for "
-                                    "project Id (4133) project name (Stampede Valley)"));
+    EXPECT_TRUE(
+        Captured().Contains("[ADWEAVE] [AdShown] : [Spotlight] : Spotlight ad shown for "
+                            "project Id (4133) project name (Stampede Valley)"));
 
     ASSERT_EQ(engine::UiDriver::Click("AdWeave/SpotlightAd/PlayButton"), engine::UiResult::Done);
     EXPECT_EQ(engine::Application::OpenedURLs().back(), "market://details?id=sv");
-    EXPECT_TRUE(Captured().Contains("[ADWEAVE] [AdClicked] : [Spotlight] : Spotlight ad clicked "
-                                    "for project Id (4133) project name (Stampede Valley)"));
+    EXPECT_TRUE(
+        Captured().Contains("[ADWEAVE] [AdClicked] : [Spotlight] : Spotlight ad clicked "
+                            "for project Id (4133) project name (Stampede Valley)"));
     EXPECT_TRUE(ViewActive());  // a click leaves it open
 
     ASSERT_TRUE(RunUntil([this] { return Events("AdClosed") == 1; }));
-    EXPECT_TRUE(Captured().Contains("[ADWEAVE] [AdClosed] : [Spotlight] : Spotlight ad closed for "
-                                    "project Id (4133) project name (Stampede Valley)"));
+    EXPECT_TRUE(
+        Captured().Contains("[ADWEAVE] [AdClosed] : [Spotlight] : Spotlight ad closed for "
+                            "project Id (4133) project name (Stampede Valley)"));
     ASSERT_TRUE(RunUntil([this] { return Title() == "Rodeo Legends"; }));  // replaced when ready
     EXPECT_TRUE(ViewActive());
 

@@ -35,9 +35,10 @@ TEST(CampaignCacheTest, NullIsAnEmptyListAndDuplicateIdsKeepTheFirst) {
     EXPECT_EQ(read->CampaignData[0].ProjectName, "first");
     EXPECT_EQ(read->CampaignData[1].ProjectId, 4);
     std::string error;
-    EXPECT_FALSE(quillon::adweave::ReadCampaignCache(R"({"CampaignData": [{"ProjectId": "x"}]})",
-                                                     &error));
-    EXPECT_EQ(error, "CampaignData[0].ProjectId: expected an integer from -2147483648 to 2147483647");
+    EXPECT_FALSE(
+        quillon::adweave::ReadCampaignCache(R"({"CampaignData": [{"ProjectId": "x"}]})", &error));
+    EXPECT_EQ(error,
+              "CampaignData[0].ProjectId: expected an integer from -2147483648 to 2147483647");
 }
 
 TEST(CampaignMergeTest, KeepsCachedOrderAndLocalVideosAndFollowsTheDocument) {
@@ -54,9 +55,9 @@ TEST(CampaignMergeTest, KeepsCachedOrderAndLocalVideosAndFollowsTheDocument) {
     };
     quillon::adweave::MergeRemoteCampaigns(cached, remote);
     const std::vector<CampaignData> expected = {
-        Campaign(1, "One", "http://h/one-v2.mp4"),                // new file name: new video
+        Campaign(1, "One", "http://h/one-v2.mp4"),  // new file name: new video
         Campaign(3, "Three", "/data/quillonads/3/three.mp4", "store-3"),  // same file name
-        Campaign(9, "New", "http://h/new.mp4"),                   // appended, first of its id
+        Campaign(9, "New", "http://h/new.mp4"),  // appended, first of its id
     };
     EXPECT_EQ(cached, expected);
 }

@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"NoName", "http://h/files/", kFallbackVideoName},
         NameCase{"Root", "http://h", kFallbackVideoName},
         NameCase{"ControlCharacter", "http://h/a%01b.mp4", std::nullopt},
-        NameCase{"Relative", "files/clip.mp4", std::nullopt},
-        NameCase{"Empty", "", std::nullopt}),
+        NameCase{"Relative", "files/clip.mp4", std::nullopt}, NameCase{"Empty", "", std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct LinkCase {
@@ -61,17 +60,17 @@ TEST_P(CampaignLinkTest, AcceptsOnlyItsSchemes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CampaignLinkTest,
-    ::testing::Values(
-        LinkCase{"Http", "http://127.0.0.1:8470/files/a.mp4", true, true},
-        LinkCase{"Https", "HTTPS://play.google.com/store/apps/details?id=x", true, true},
-        LinkCase{"AppStore", "itms-apps://apps.apple.com/app/id123", false, true},
-        LinkCase{"Market", "market://details?id=com.quillon.game", false, true},
-        LinkCase{"Amazon", "amzn://apps/android?p=com.quillon.game", false, true},
-        LinkCase{"File", "file:///etc/passwd", false, false},
-        LinkCase{"Script", "javascript:alert(1)", false, false},
-        LinkCase{"Ftp", "ftp://h/a.mp4", false, false},
-        LinkCase{"LocalPath", "/data/quillonads/1/a.mp4", false, false},
-        LinkCase{"Empty", "", false, false}),
+    ::testing::Values(LinkCase{"Http", "http://127.0.0.1:8470/files/a.mp4", true, true},
+                      LinkCase{"Https", "HTTPS://play.google.com/store/apps/details?id=x", true,
+                               true},
+                      LinkCase{"AppStore", "itms-apps://apps.apple.com/app/id123", false, true},
+                      LinkCase{"Market", "market://details?id=com.quillon.game", false, true},
+                      LinkCase{"Amazon", "amzn://apps/android?p=com.quillon.game", false, true},
+                      LinkCase{"File", "file:///etc/passwd", false, false},
+                      LinkCase{"Script", "javascript:alert(1)", false, false},
+                      LinkCase{"Ftp", "ftp://h/a.mp4", false, false},
+                      LinkCase{"LocalPath", "/data/quillonads/1/a.mp4", false, false},
+                      LinkCase{"Empty", "", false, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CampaignLinkTest, AnAbsentAddressIsNoLink) {

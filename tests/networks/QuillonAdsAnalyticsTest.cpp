@@ -35,8 +35,10 @@ TEST_F(QuillonAdsAnalyticsTest, TheAdapterSendsVideoAdEventsNamedAfterTheApp) {
     analytics.QuillonAdDisplayed("Rodeo Legends");
     analytics.QuillonAdClicked("Stampede Valley");
     const auto event = [](const char* action, const char* app) {
-        return nlohmann::json{{"kind", "ad"},          {"action", action},
-                              {"adType", "video"},     {"adSdkName", "QuillonAd"},
+        return nlohmann::json{{"kind", "ad"},
+                              {"action", action},
+                              {"adType", "video"},
+                              {"adSdkName", "QuillonAd"},
                               {"placement", app}};
     };
     EXPECT_EQ(AdEvents(), (std::vector<nlohmann::json>{event("show", "Rodeo Legends"),

@@ -27,8 +27,9 @@ namespace networks_test {
 
 using quillon::shared::CampaignData;
 
-inline CampaignData Campaign(int32_t id, std::string name, std::string video,
-                             std::string store = "https://play.google.com/store/apps/details?id=x") {
+inline CampaignData Campaign(
+    int32_t id, std::string name, std::string video,
+    std::string store = "https://play.google.com/store/apps/details?id=x") {
     return CampaignData{id, std::move(name), std::move(store), std::move(video)};
 }
 
@@ -112,8 +113,8 @@ protected:
     int Served(const std::string& name) {
         const std::string log = backend_->Child().Stderr();
         const std::regex line("lasso-backend: GET /files/" + name + " 200\n");
-        return static_cast<int>(std::distance(
-            std::sregex_iterator(log.begin(), log.end(), line), std::sregex_iterator()));
+        return static_cast<int>(std::distance(std::sregex_iterator(log.begin(), log.end(), line),
+                                              std::sregex_iterator()));
     }
     // The same, once the back end has logged what it served.
     int ServedSettled(const std::string& name, int expected) {

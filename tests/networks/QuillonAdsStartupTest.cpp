@@ -27,9 +27,10 @@ protected:
 TEST_F(QuillonAdsStartupTest, TheNetworkPassStartsTheCrossPromotionWithTheDocumentsCampaigns) {
     const CampaignData campaign{4133, "Stampede Valley", "market://details?id=sv",
                                 "http://127.0.0.1:1/files/sv.mp4"};
-    AdWeave::Instance()->Initialize(quillon::shared::ProjectConfig{false, true, true, true},
-                                    std::vector<AdConfig>{MediationDoubles::GoogleConfig("[0,1,2]")},
-                                    std::vector<CampaignData>{campaign});
+    AdWeave::Instance()->Initialize(
+        quillon::shared::ProjectConfig{false, true, true, true},
+        std::vector<AdConfig>{MediationDoubles::GoogleConfig("[0,1,2]")},
+        std::vector<CampaignData>{campaign});
     Advance(10);
     const auto cached = quillon::adweave::ReadCampaignCache(
         engine::ReadWholeFile(DataFolder() / "CampaignsData.json").value_or(""));

@@ -115,7 +115,9 @@ struct DisplaySandbox {
 struct VideoSandbox {
     double length = 15;  // seconds every video plays
 
-    static constexpr auto Fields() { return std::make_tuple(Field("length", &VideoSandbox::length)); }
+    static constexpr auto Fields() {
+        return std::make_tuple(Field("length", &VideoSandbox::length));
+    }
 };
 
 struct AdsSandbox {
