@@ -13,6 +13,7 @@
 #include "networks/SpotlightEvents.h"
 #include "platform/engine/Process.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/DownloadBody.h"
 #include "platform/io/Resources.h"
 #include "platform/io/WebRequest.h"
 
@@ -138,6 +139,7 @@ engine::Routine AW_QuillonAds::DownloadFile(shared::CampaignData campaign, fs::p
             SharedUtils::MessageTypes::Error);
         co_return;
     }
+    engine::DownloadBody::RemoveLeftovers(savePath);  // of downloads cut by a crash
     const auto request = engine::WebRequest::GetFile(*campaign.VideoURL, savePath);
     request->Send();
     co_await request;

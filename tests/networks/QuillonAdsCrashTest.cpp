@@ -79,18 +79,22 @@ TEST_F(QuillonAdsCrashTest, KilledWhileDownloadingAVideoLeavesNoVideoOrAWholeOne
             }
         });
     EXPECT_GT(whole, 0);  // some children got to the end of a download
-    int cut = 0;          // and some were killed in the middle of one
-    for (const auto& entry : fs::directory_iterator(video.parent_path())) {
-        cut += entry.path().filename().string().starts_with(".big.mp4.part-") ? 1 : 0;
-    }
-    EXPECT_GT(cut, 0);
+    const auto leftovers = [&] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(video.parent_path())) {
+            count += entry.path().filename().string().starts_with(".big.mp4.part-") ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(leftovers(), 0);  // and some were killed in the middle of one
 
-    // What the killed downloads left beside the video does not stop the next one.
+    // The next download removes what the killed ones left and completes.
     fs::remove(CacheFile());
     fs::remove(video);
     Start({Campaign(1, "Big", VideoURL("big.mp4"))});
     ASSERT_TRUE(RunUntilReady());
     EXPECT_EQ(engine::ReadWholeFile(video), big);
+    EXPECT_EQ(leftovers(), 0);
 }
 
 }  // namespace
