@@ -56,12 +56,21 @@ TEST_F(QuillonAdsCrashTest, KilledWhileSavingTheCacheLeavesThePreviousOrTheNewFi
 }
 
 TEST_F(QuillonAdsCrashTest, KilledWhileDownloadingAVideoLeavesNoVideoOrAWholeOne) {
-    const std::string big(8 * 1024 * 1024, 'v');
+    const std::string big(1024 * 1024, 'v');
     ASSERT_TRUE(engine::WriteFileAtomically(BackendFile("big.mp4"), big));
     const fs::path video = VideoFile(1, "big.mp4");
+    const auto leftovers = [&] {
+        int count = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(video.parent_path(), ec)) {
+            count += entry.path().filename().string().starts_with(".big.mp4.part-") ? 1 : 0;
+        }
+        return count;
+    };
     int whole = 0;
+    int cut = 0;
     testing_support::RunKilledWriters(
-        30, 500000,
+        60, 400000,
         [&] {
             fs::remove(CacheFile());
             fs::remove(video);
@@ -71,6 +80,7 @@ TEST_F(QuillonAdsCrashTest, KilledWhileDownloadingAVideoLeavesNoVideoOrAWholeOne
         [&](int) {
             const std::vector<CampaignData> cached = CachedAfterRelaunch();
             ASSERT_FALSE(fs::exists(CacheFile().string() + ".bad"));
+            cut += leftovers() > 0 ? 1 : 0;
             if (fs::exists(video)) {
                 ASSERT_EQ(engine::ReadWholeFile(video), big);
                 ++whole;
@@ -79,14 +89,7 @@ TEST_F(QuillonAdsCrashTest, KilledWhileDownloadingAVideoLeavesNoVideoOrAWholeOne
             }
         });
     EXPECT_GT(whole, 0);  // some children got to the end of a download
-    const auto leftovers = [&] {
-        int count = 0;
-        for (const auto& entry : fs::directory_iterator(video.parent_path())) {
-            count += entry.path().filename().string().starts_with(".big.mp4.part-") ? 1 : 0;
-        }
-        return count;
-    };
-    EXPECT_GT(leftovers(), 0);  // and some were killed in the middle of one
+    EXPECT_GT(cut, 0);    // and some were killed in the middle of one
 
     // The next download removes what the killed ones left and completes.
     fs::remove(CacheFile());
