@@ -129,6 +129,8 @@ public:
     void GoogleMobileAdsImpressionDataEvent(const engine::sdk::AdValue& adValue,
                                             const engine::sdk::ResponseInfo& responseInfo,
                                             const std::string& adType, const std::string& adUnit);
+    void QuillonAdDisplayed(const std::string& appName);
+    void QuillonAdClicked(const std::string& appName);
 
 protected:
     void Awake() override;

@@ -53,6 +53,8 @@ public:
     virtual void MRECEvent(const std::string& eventType, const std::string& placement) = 0;
     virtual void InterstitialEvent(const std::string& eventType, const std::string& placement) = 0;
     virtual void RewardedVideoEvent(const std::string& eventType, const std::string& placement) = 0;
+    virtual void QuillonAdDisplayed(const std::string& appName) = 0;
+    virtual void QuillonAdClicked(const std::string& appName) = 0;
 };
 
 // The makers' cross-promotion spotlight.

@@ -28,10 +28,13 @@ public:
     void MRECEvent(const std::string& eventType, const std::string& placement) override;
     void InterstitialEvent(const std::string& eventType, const std::string& placement) override;
     void RewardedVideoEvent(const std::string& eventType, const std::string& placement) override;
+    void QuillonAdDisplayed(const std::string& appName) override;
+    void QuillonAdClicked(const std::string& appName) override;
 
 private:
     void Design(const std::string& eventName, std::string_view logLead);
     void Progression(const std::string& status, const std::string& eventName, int32_t index);
+    void QuillonAd(const std::string& action, const std::string& appName);
 };
 
 }  // namespace quillon::adweave

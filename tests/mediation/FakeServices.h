@@ -81,6 +81,8 @@ public:
     void RewardedVideoEvent(const std::string& eventType, const std::string& placement) override {
         sent_.push_back("rewardedvideo:" + eventType + ":" + placement);
     }
+    void QuillonAdDisplayed(const std::string& name) override { sent_.push_back("shown:" + name); }
+    void QuillonAdClicked(const std::string& name) override { sent_.push_back("clicked:" + name); }
 
 private:
     std::vector<std::string>& sent_;

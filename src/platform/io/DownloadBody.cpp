@@ -43,12 +43,30 @@ bool DownloadBody::Commit() {
         return Fail("write", target_, errno);
     }
     temp_.clear();
-    SyncFolder(Folder());
+    SyncFolder(FolderOf(target_));
     return true;
 }
 
-fs::path DownloadBody::Folder() const {
-    return target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+std::string DownloadBody::TemporaryPrefix(const fs::path& target) {
+    std::string name = ".";  // appended in steps: GCC 12 misreads "." + string at -O3
+    name += target.filename().string();
+    name += ".part-";
+    return name;
+}
+
+void DownloadBody::RemoveLeftovers(const fs::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+fs::path DownloadBody::FolderOf(const fs::path& target) {
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
 // Opens the temporary file on first use; false when that fails or failed before.
@@ -59,16 +77,13 @@ bool DownloadBody::EnsureOpen() {
     if (failed_) {
         return false;
     }
-    const fs::path folder = Folder();
+    const fs::path folder = FolderOf(target_);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
         return Fail("create the folder", folder, ec.value());
     }
-    std::string name = ".";  // appended in steps: GCC 12 misreads "." + string at -O3
-    name += target_.filename().string();
-    name += ".part-XXXXXX";
-    std::string pattern = (folder / name).string();
+    std::string pattern = (folder / (TemporaryPrefix(target_) + "XXXXXX")).string();
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
         return Fail("write", target_, errno);

@@ -24,10 +24,15 @@ public:
     bool Commit();
 
     bool Failed() const { return failed_; }
+    // Removes the temporary files that downloads to `target` left when the process was killed;
+    // only while no download to it runs.
+    static void RemoveLeftovers(const std::filesystem::path& target);
     const std::string& Error() const { return error_; }
 
 private:
-    std::filesystem::path Folder() const;
+    // What the temporary files of a download to `target` are named with, before a random part.
+    static std::string TemporaryPrefix(const std::filesystem::path& target);
+    static std::filesystem::path FolderOf(const std::filesystem::path& target);
     bool EnsureOpen();
     bool SyncAndClose();
     bool Fail(std::string_view what, const std::filesystem::path& path, int code);

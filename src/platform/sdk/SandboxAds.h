@@ -111,19 +111,30 @@ struct DisplaySandbox {
     }
 };
 
+// The videos the sandbox video player plays.
+struct VideoSandbox {
+    double length = 15;  // seconds every video plays
+
+    static constexpr auto Fields() {
+        return std::make_tuple(Field("length", &VideoSandbox::length));
+    }
+};
+
 struct AdsSandbox {
     AdMobSandbox admob;
     LevelPlaySandbox levelplay;
     ConsentSandbox consent;
     int32_t trackingStatus = 3;  // the platform's app-tracking status, 0-3
     DisplaySandbox display;
+    VideoSandbox video;
 
     static constexpr auto Fields() {
         return std::make_tuple(Field("admob", &AdsSandbox::admob),
                                Field("levelplay", &AdsSandbox::levelplay),
                                Field("consent", &AdsSandbox::consent),
                                Field("trackingStatus", &AdsSandbox::trackingStatus),
-                               Field("display", &AdsSandbox::display));
+                               Field("display", &AdsSandbox::display),
+                               Field("video", &AdsSandbox::video));
     }
 };
 
