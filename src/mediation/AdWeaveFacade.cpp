@@ -121,17 +121,14 @@ void AdWeave::GoogleMobileAdsImpressionDataEvent(const engine::sdk::AdValue& /*a
                                                  const engine::sdk::ResponseInfo& /*responseInfo*/,
                                                  const std::string& /*adType*/,
                                                  const std::string& /*adUnit*/) {}
+
 // The app name goes out as it is.
 void AdWeave::QuillonAdDisplayed(const std::string& appName) {
-    if (gameAnalytics_) {
-        gameAnalytics_->QuillonAdDisplayed(appName);
-    }
+    Forward(gameAnalytics_.get(), &IGameAnalytics::QuillonAdDisplayed, appName);
 }
 
 void AdWeave::QuillonAdClicked(const std::string& appName) {
-    if (gameAnalytics_) {
-        gameAnalytics_->QuillonAdClicked(appName);
-    }
+    Forward(gameAnalytics_.get(), &IGameAnalytics::QuillonAdClicked, appName);
 }
 
 void AdWeave::ShowSpotlightAd() {

@@ -144,6 +144,8 @@ void AW_GameAnalytics::InterstitialEvent(const std::string& eventType,
 void AW_GameAnalytics::RewardedVideoEvent(const std::string& eventType,
                                           const std::string& placement) {
     AdDesign(kRewardedVideo, eventType, placement);
+}
+
 void AW_GameAnalytics::QuillonAd(const std::string& action, const std::string& appName) {
     engine::sdk::AnalyticsSdk::AdEvent(action, "video", "QuillonAd", appName);
     awlog::Info("GameAnalytics: QuillonAds Event -> App Name : " + appName);
