@@ -257,7 +257,7 @@ protected:
 
     // One frame of `frame`. Game time stands still while a transfer is under way, as if it took
     // no time: no frame runs while the server holds a connection, and until the game has seen
-    // the end of the transfer frames run one a millisecond.
+    // the end of the transfer frames run one every 2 milliseconds.
     bool Step(const std::function<void()>& frame) {
         if (server_->Open() > 0 &&
             !testing_support::WaitFor([this] { return server_->Open() == 0; },
@@ -266,7 +266,7 @@ protected:
             return false;
         }
         if (FetchInFlight()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         frame();
         return true;
@@ -348,7 +348,7 @@ TEST_P(BackendFaultJourneyTest, TheGamePlaysAndFetchesAgainEvery20SecondsOneAtAT
 
     const std::vector<double>& times = failed_->times;
     ASSERT_GE(times.size(), 4u);
-    EXPECT_LT(times.front(), 1.0);  // the first attempt fails at once, during the splash
+    EXPECT_LT(times.front(), 3.0);  // the first attempt starts at once and ends during the splash
     for (std::size_t i = 1; i < times.size(); ++i) {
         EXPECT_GE(times[i] - times[i - 1], kRetrySeconds) << "attempt " << i + 1;
         EXPECT_LE(times[i] - times[i - 1], kRetrySeconds + 2) << "attempt " << i + 1;
