@@ -93,7 +93,7 @@ std::optional<std::string> SingleValue(const Fields& fields, std::string_view ke
 }
 
 std::optional<std::int64_t> ParseProjectId(std::string_view text) {
-    const std::optional<std::int64_t> value = ParseCount(text);
+    const std::optional<std::int64_t> value = text.size() <= 10 ? ParseCount(text) : std::nullopt;
     if (!value || *value > 2147483647) {
         return std::nullopt;
     }

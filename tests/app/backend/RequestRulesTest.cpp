@@ -32,10 +32,10 @@ TEST(BackendRules, ParsesUrlEncodedTextInOrder) {
 
 TEST(BackendRules, ProjectIdsArePlainDecimalNumbers) {
     const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases = {
-        {"4127", 4127},      {"0", 0},         {"004127", 4127}, {"2147483647", 2147483647},
-        {"2147483648", {}},  {"", {}},         {"-1", {}},       {"+1", {}},
-        {"12a", {}},         {"1 ", {}},       {"../etc", {}},   {"41/27", {}},
-        {"12345678901", {}}, {"４１２７", {}},
+        {"4127", 4127},      {"0", 0},         {"004127", 4127},     {"2147483647", 2147483647},
+        {"2147483648", {}},  {"", {}},         {"-1", {}},           {"+1", {}},
+        {"12a", {}},         {"1 ", {}},       {"../etc", {}},       {"41/27", {}},
+        {"12345678901", {}}, {"４１２７", {}}, {"0000004127", 4127}, {"00000004127", {}},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(ParseProjectId(text), expected) << text;
