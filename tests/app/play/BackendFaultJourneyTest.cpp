@@ -308,7 +308,7 @@ protected:
             return "the menus did not lead to the level";
         }
         std::ostringstream out;
-        lasso::play::Autopilot autopilot(Process(), 1, out);
+        lasso::play::Autopilot autopilot(Process(), 1, lasso::play::AutopilotRoute::InPlay, out);
         RunUntil([&] { return out.str().find("Autopilot: level 1 ") != std::string::npos; }, 600,
                  [&] { autopilot.Run(engine::Time::unscaledTime() + engine::kTimeTolerance); });
         return out.str();
