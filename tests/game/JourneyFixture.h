@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "app/backend/BackendTestData.h"
 #include "framework/LUMSettings.h"
 #include "framework/SaveData.h"
 #include "game/GameScenes.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiDriver.h"
+#include "support/RunningBackend.h"
 #include "support/TestProcess.h"
 
 namespace journey_test {
@@ -71,6 +74,20 @@ protected:
         StartGame();
         ASSERT_TRUE(WaitScene("MainMenu"));
     }
+};
+
+// The journey against a local back end serving the sample project.
+class BackendJourneyFixture : public JourneyFixture {
+protected:
+    void SetUp() override {
+        JourneyFixture::SetUp();
+        backend_ = std::make_unique<testing_support::RunningBackend>(
+            backend_test::CopySampleData(DataFolder()), DataFolder() / "backend.txt");
+        ASSERT_TRUE(backend_->Ready());
+    }
+    std::string BackendURL() const override { return backend_->BaseURL(); }
+
+    std::unique_ptr<testing_support::RunningBackend> backend_;
 };
 
 }  // namespace journey_test

@@ -290,16 +290,8 @@ TEST(StoreOffersTest, NoRoundOfTradesMakesAProfit) {
 
 namespace {
 
-class OnlineJourneyTest : public journey_test::JourneyFixture {
+class OnlineJourneyTest : public journey_test::BackendJourneyFixture {
 protected:
-    void SetUp() override {
-        JourneyFixture::SetUp();
-        backend_ = std::make_unique<testing_support::RunningBackend>(
-            backend_test::CopySampleData(DataFolder()), DataFolder() / "backend.txt");
-        ASSERT_TRUE(backend_->Ready());
-    }
-    std::string BackendURL() const override { return backend_->BaseURL(); }
-
     // Runs frames until `done`, closing full-screen ads as a person would; false after `seconds`
     // of game time. The fetch and its ads come in real time, so frames are spaced a little.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
@@ -316,7 +308,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<testing_support::RunningBackend> backend_;
 };
 
 TEST_F(OnlineJourneyTest, TheFetchedDocumentIsLoggedMaskedAndItsPlacementsApplied) {

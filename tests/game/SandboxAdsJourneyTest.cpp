@@ -19,16 +19,8 @@
 namespace {
 
 // The shipped game on the sandbox networks, with its project from the local back end.
-class SandboxAdsJourneyTest : public journey_test::JourneyFixture {
+class SandboxAdsJourneyTest : public journey_test::BackendJourneyFixture {
 protected:
-    void SetUp() override {
-        JourneyFixture::SetUp();
-        backend_ = std::make_unique<testing_support::RunningBackend>(
-            backend_test::CopySampleData(DataFolder()), DataFolder() / "backend.txt");
-        ASSERT_TRUE(backend_->Ready());
-    }
-    std::string BackendURL() const override { return backend_->BaseURL(); }
-
     // Starts the game and runs until the banner has loaded.
     void StartUntilBanner() {
         StartGame();
@@ -59,7 +51,6 @@ protected:
         return ids;
     }
 
-    std::unique_ptr<testing_support::RunningBackend> backend_;
 };
 
 TEST_F(SandboxAdsJourneyTest, StartsEveryNetworkAfterConsentAndCountsTheFirstOpenOnce) {

@@ -8,6 +8,7 @@
 #include "mediation/MediationFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
+#include "support/InOrder.h"
 
 namespace {
 
@@ -15,20 +16,7 @@ using namespace mediation_test;
 using engine::LogLevel;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// `expected` occurs in `lines` in this order, other lines between allowed.
-::testing::AssertionResult InOrder(const std::vector<std::string>& lines,
-                                   const std::vector<std::string>& expected) {
-    auto at = lines.begin();
-    for (const std::string& line : expected) {
-        at = std::find(at, lines.end(), line);
-        if (at == lines.end()) {
-            return ::testing::AssertionFailure() << "missing, or out of order: \"" << line << "\"";
-        }
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
+using testing_support::InOrder;
 
 class AdWeaveStartupTest : public MediationFixture {
 protected:
