@@ -12,7 +12,7 @@
 #include "framework/LUM_Initializer.h"
 #include "mediation/AWSettings.h"
 #include "mediation/AWSettingsHelper.h"
-#include "networks/AW_RemoteConfig.h"
+#include "mediation/AW_RemoteConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
 #include "platform/io/Record.h"

@@ -6,7 +6,7 @@
 
 #include "mediation/AWSettings.h"
 #include "mediation/PlatformFields.h"
-#include "networks/AW_RemoteConfig.h"
+#include "mediation/AW_RemoteConfig.h"
 #include "platform/engine/Process.h"
 #include "platform/io/Text.h"
 #include "platform/sdk/GameAnalyticsSettings.h"

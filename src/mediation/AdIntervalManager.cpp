@@ -7,7 +7,7 @@
 
 #include "mediation/AdWeave.h"
 #include "mediation/AdWeaveEvents.h"
-#include "networks/AW_RemoteConfig.h"
+#include "mediation/AW_RemoteConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"

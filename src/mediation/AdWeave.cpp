@@ -8,7 +8,7 @@
 #include "mediation/AdLoaderTemplate.h"
 #include "mediation/AdWeaveEvents.h"
 #include "mediation/AdWeaveFactories.h"
-#include "networks/AW_RemoteConfig.h"
+#include "mediation/AW_RemoteConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Ref.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mediation/AWSettings.h"
-#include "networks/AW_RemoteConfig.h"
+#include "mediation/AW_RemoteConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/sdk/GameAnalyticsSettings.h"

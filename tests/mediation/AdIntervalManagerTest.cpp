@@ -7,7 +7,7 @@
 #include "framework/GameManager.h"
 #include "mediation/AdWeaveEvents.h"
 #include "mediation/MediationFixture.h"
-#include "networks/AW_RemoteConfig.h"
+#include "mediation/AW_RemoteConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Graphic.h"
 

@@ -1,4 +1,4 @@
-#include "networks/AW_RemoteConfig.h"
+#include "mediation/AW_RemoteConfig.h"
 
 #include <gtest/gtest.h>
 
