@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/SaveData.h"
+#include "framework/save/SaveData.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"

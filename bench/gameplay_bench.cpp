@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "framework/GameManager.h"
+#include "framework/session/GameManager.h"
 #include "game/AnimalBuilder.h"
 #include "game/ContentRecords.h"
 #include "game/GamePlayScene.h"

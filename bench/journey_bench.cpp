@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/play/Autopilot.h"
-#include "framework/FadeSystem.h"
+#include "framework/scenes/FadeSystem.h"
 #include "game/GameScenes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/LUM_SaveSystem.h"
-#include "framework/SaveData.h"
+#include "framework/save/LUM_SaveSystem.h"
+#include "framework/save/SaveData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Process.h"
 #include "platform/io/AtomicFile.h"

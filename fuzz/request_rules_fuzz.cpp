@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "app/backend/RequestRules.h"
-#include "framework/SaveTextCodec.h"
+#include "framework/save/SaveTextCodec.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "FuzzSupport.h"
-#include "framework/LUMSettings.h"
+#include "framework/settings/LUMSettings.h"
 #include "mediation/AWSettings.h"
 #include "platform/io/ResourceFolder.h"
 #include "platform/io/TemporaryFolder.h"

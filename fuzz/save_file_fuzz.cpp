@@ -2,9 +2,9 @@
 // file: a failed decode leaves the target unchanged, and a decoded record encodes to a file that
 // decodes to the same record.
 #include "FuzzSupport.h"
-#include "framework/LUM_SaveSystem.h"
-#include "framework/SaveData.h"
-#include "framework/SaveTextCodec.h"
+#include "framework/save/LUM_SaveSystem.h"
+#include "framework/save/SaveData.h"
+#include "framework/save/SaveTextCodec.h"
 #include "shared/SharedUtils.h"
 
 namespace {

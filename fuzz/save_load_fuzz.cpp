@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "framework/LUM_SaveSystem.h"
-#include "framework/SaveData.h"
-#include "framework/SaveTextCodec.h"
+#include "framework/save/LUM_SaveSystem.h"
+#include "framework/save/SaveData.h"
+#include "framework/save/SaveTextCodec.h"
 #include "platform/io/AtomicFile.h"
 #include "shared/SharedUtils.h"
 

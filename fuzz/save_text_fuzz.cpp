@@ -1,7 +1,7 @@
 // The save file's text codec: what decodes encodes back to the same bytes, and what any sequence of
 // code units encodes to decodes back to those units.
 #include "FuzzSupport.h"
-#include "framework/SaveTextCodec.h"
+#include "framework/save/SaveTextCodec.h"
 
 using quillon::lumen::DecodeSaveText;
 using quillon::lumen::EncodeSaveText;

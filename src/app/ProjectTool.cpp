@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
-#include "framework/KitBackend.h"
-#include "framework/LUMSettings.h"
-#include "framework/LUM_Initializer.h"
+#include "framework/session/KitBackend.h"
+#include "framework/session/LUM_Initializer.h"
+#include "framework/settings/LUMSettings.h"
 #include "mediation/AWSettings.h"
 #include "mediation/AWSettingsHelper.h"
 #include "mediation/AW_RemoteConfig.h"

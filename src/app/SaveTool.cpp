@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
-#include "framework/LUM_SaveSystem.h"
-#include "framework/SaveData.h"
+#include "framework/save/LUM_SaveSystem.h"
+#include "framework/save/SaveData.h"
 #include "platform/io/Record.h"
 
 namespace lasso {

@@ -2,14 +2,14 @@
 
 #include <fmt/format.h>
 
-#include "framework/FadeSystem.h"
-#include "framework/FaderTemplate.h"
-#include "framework/NotificationSystem.h"
-#include "framework/NotificationToastTemplate.h"
-#include "framework/RateDialogTemplate.h"
-#include "framework/RateSystem.h"
+#include "framework/notifications/NotificationSystem.h"
+#include "framework/notifications/NotificationToastTemplate.h"
+#include "framework/rating/RateDialogTemplate.h"
+#include "framework/rating/RateSystem.h"
+#include "framework/scenes/FadeSystem.h"
+#include "framework/scenes/FaderTemplate.h"
 #include "mediation/AdLoaderTemplate.h"
-#include "platform/io/Resources.h"
+#include "platform/engine/Resources.h"
 #include "shared/SharedTypes.h"
 
 namespace quillon::lumen {

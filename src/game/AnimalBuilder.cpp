@@ -7,7 +7,7 @@
 #include "gameplay/HideAfterTime.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
-#include "platform/io/Resources.h"
+#include "platform/engine/Resources.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/MeshRenderer.h"

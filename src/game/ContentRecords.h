@@ -9,8 +9,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "framework/GameTypes.h"
-#include "framework/LevelTypes.h"
+#include "framework/level/LevelTypes.h"
+#include "framework/session/GameTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Process.h"
 #include "platform/io/Record.h"

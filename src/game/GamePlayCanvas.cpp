@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/CatchRules.h"
-#include "framework/LUM_GameController.h"
+#include "framework/level/CatchRules.h"
+#include "framework/level/LUM_GameController.h"
 #include "game/MenuViews.h"
 #include "gameplay/ButtonShortcut.h"
 #include "gameplay/HideAfterTime.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/GameManager.h"
-#include "framework/GameTypes.h"
-#include "framework/LUM_GameController.h"
+#include "framework/level/LUM_GameController.h"
+#include "framework/session/GameManager.h"
+#include "framework/session/GameTypes.h"
 #include "game/AnimalBuilder.h"
 #include "game/ContentRecords.h"
 #include "game/GamePlayCanvas.h"

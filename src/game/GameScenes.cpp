@@ -1,8 +1,8 @@
 #include "game/GameScenes.h"
 
 #include "framework/FrameworkTemplates.h"
-#include "framework/GameManager.h"
-#include "framework/LUM_SFXController.h"
+#include "framework/session/GameManager.h"
+#include "framework/sound/LUM_SFXController.h"
 #include "game/GamePlayScene.h"
 #include "game/MenuScenes.h"
 #include "game/SoundControllerBuilder.h"

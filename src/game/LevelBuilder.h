@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/LevelTypes.h"
+#include "framework/level/LevelTypes.h"
 #include "game/ContentRecords.h"
 
 namespace engine {

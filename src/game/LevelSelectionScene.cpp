@@ -1,6 +1,6 @@
 #include <string>
 
-#include "framework/LUM_LevelSelection.h"
+#include "framework/menus/LUM_LevelSelection.h"
 #include "game/ContentRecords.h"
 #include "game/MenuRecords.h"
 #include "game/MenuScenes.h"

@@ -1,4 +1,4 @@
-#include "framework/LUM_LoadingScreen.h"
+#include "framework/scenes/LUM_LoadingScreen.h"
 #include "game/MenuScenes.h"
 #include "game/MenuViews.h"
 #include "platform/engine/GameObject.h"

@@ -8,8 +8,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Ref.h"
-#include "platform/io/GlmValues.h"
 #include "platform/io/Record.h"
+#include "platform/ui/GlmValues.h"
 
 namespace engine {
 class GameObject;

@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "framework/GameTypes.h"
-#include "framework/StoreTypes.h"
+#include "framework/session/GameTypes.h"
+#include "framework/store/StoreTypes.h"
 #include "platform/io/Record.h"
 
 namespace lasso {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "framework/LUM_PlayerSelection.h"
+#include "framework/menus/LUM_PlayerSelection.h"
 #include "game/ContentRecords.h"
 #include "game/MenuRecords.h"
 #include "game/MenuScenes.h"

@@ -1,6 +1,6 @@
 #include "game/RiderBuilder.h"
 
-#include "framework/LUM_GameController.h"
+#include "framework/level/LUM_GameController.h"
 #include "game/LookBuilder.h"
 #include "game/SceneryModel.h"
 #include "gameplay/BtnEnabler.h"

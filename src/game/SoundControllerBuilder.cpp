@@ -1,6 +1,6 @@
 #include "game/SoundControllerBuilder.h"
 
-#include "framework/LUM_SFXController.h"
+#include "framework/sound/LUM_SFXController.h"
 #include "game/ContentRecords.h"
 #include "game/SoundRecords.h"
 #include "platform/engine/GameObject.h"

@@ -1,5 +1,5 @@
-#include "framework/LUM_Initializer.h"
-#include "framework/LUM_SplashScreen.h"
+#include "framework/scenes/LUM_SplashScreen.h"
+#include "framework/session/LUM_Initializer.h"
 #include "game/ContentRecords.h"
 #include "game/MenuRecords.h"
 #include "game/MenuScenes.h"

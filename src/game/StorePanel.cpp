@@ -1,7 +1,7 @@
 #include <string>
 
-#include "framework/LUM_StoreButton.h"
-#include "framework/LUM_StoreManager.h"
+#include "framework/store/LUM_StoreButton.h"
+#include "framework/store/LUM_StoreManager.h"
 #include "game/ContentRecords.h"
 #include "game/MenuRecords.h"
 #include "game/MenuScenes.h"

@@ -1,6 +1,6 @@
 #include "gameplay/CameraFollow.h"
 
-#include "framework/LUM_GameController.h"
+#include "framework/level/LUM_GameController.h"
 #include "platform/engine/GameObject.h"
 
 namespace lasso {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "framework/SaveData.h"
+#include "framework/save/SaveData.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,8 +1,8 @@
 #include "gameplay/CharacterSelect.h"
 
-#include "framework/LUM_MainMenu.h"
-#include "framework/LUM_SaveSystem.h"
-#include "framework/SaveData.h"
+#include "framework/menus/LUM_MainMenu.h"
+#include "framework/save/LUM_SaveSystem.h"
+#include "framework/save/SaveData.h"
 #include "gameplay/CharacterChange.h"
 #include "mediation/AdWeave.h"
 #include "mediation/AdWeaveEvents.h"

@@ -1,7 +1,7 @@
 #include "gameplay/GameTutorial.h"
 
-#include "framework/GameManager.h"
-#include "framework/LUMSettings.h"
+#include "framework/session/GameManager.h"
+#include "framework/settings/LUMSettings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Selectable.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "framework/GameManager.h"
+#include "framework/session/GameManager.h"
 #include "gameplay/GameOverReasons.h"
 #include "gameplay/PlayerController.h"
 #include "platform/engine/GameObject.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/GameManager.h"
+#include "framework/session/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"

@@ -1,6 +1,6 @@
 #include "gameplay/Rope.h"
 
-#include "framework/LUM_GameController.h"
+#include "framework/level/LUM_GameController.h"
 #include "gameplay/AnimalController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"

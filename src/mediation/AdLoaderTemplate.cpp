@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/GameObject.h"
-#include "platform/io/Resources.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

@@ -5,15 +5,15 @@
 #include "mediation/AWLog.h"
 #include "mediation/AWSettings.h"
 #include "mediation/AWSettingsHelper.h"
+#include "mediation/AW_RemoteConfig.h"
 #include "mediation/AdLoaderTemplate.h"
 #include "mediation/AdWeaveEvents.h"
 #include "mediation/AdWeaveFactories.h"
-#include "mediation/AW_RemoteConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
-#include "platform/io/Resources.h"
 #include "shared/Singleton.h"
 
 namespace quillon::adweave {

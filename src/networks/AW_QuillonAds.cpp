@@ -12,10 +12,10 @@
 #include "networks/SpotlightAdTemplate.h"
 #include "networks/SpotlightEvents.h"
 #include "platform/engine/Process.h"
+#include "platform/engine/Resources.h"
 #include "platform/io/AtomicFile.h"
-#include "platform/io/DownloadBody.h"
-#include "platform/io/Resources.h"
-#include "platform/io/WebRequest.h"
+#include "platform/web/DownloadBody.h"
+#include "platform/web/WebRequest.h"
 
 namespace quillon::adweave {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/io/UrlParts.h"
+#include "platform/web/UrlParts.h"
 
 namespace quillon::adweave::campaign_files {
 

@@ -4,7 +4,7 @@
 
 #include "networks/AW_SpotlightAd.h"
 #include "platform/engine/GameObject.h"
-#include "platform/io/Resources.h"
+#include "platform/engine/Resources.h"
 #include "platform/sdk/FullScreenAdView.h"
 #include "platform/sdk/VideoPlayer.h"
 #include "platform/ui/Canvas.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/io/WebRequest.h"
+#include "platform/web/WebRequest.h"
 #include "shared/SharedTypes.h"
 
 namespace quillon::shared {

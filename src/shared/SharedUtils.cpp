@@ -13,7 +13,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Record.h"
 #include "platform/io/Text.h"
-#include "platform/io/WebRequest.h"
+#include "platform/web/WebRequest.h"
 #include "shared/ProjectMeta.h"
 
 namespace quillon::shared {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "framework/FrameworkTemplates.h"
-#include "framework/GameManager.h"
-#include "framework/LUMSettings.h"
-#include "framework/LUM_GameController.h"
-#include "framework/SaveData.h"
-#include "framework/SoundFixture.h"
+#include "framework/level/LUM_GameController.h"
+#include "framework/save/SaveData.h"
+#include "framework/session/GameManager.h"
+#include "framework/settings/LUMSettings.h"
+#include "framework/sound/SoundFixture.h"
 #include "game/ContentRecords.h"
 #include "game/GamePlayScene.h"
 #include "game/LookBuilder.h"

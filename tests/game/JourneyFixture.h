@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/backend/BackendTestData.h"
-#include "framework/LUMSettings.h"
-#include "framework/SaveData.h"
+#include "framework/save/SaveData.h"
+#include "framework/settings/LUMSettings.h"
 #include "game/GameScenes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Process.h"

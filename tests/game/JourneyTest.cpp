@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/backend/BackendTestData.h"
-#include "framework/GameManager.h"
-#include "framework/LUM_Initializer.h"
-#include "framework/LUM_StoreManager.h"
+#include "framework/session/GameManager.h"
+#include "framework/session/LUM_Initializer.h"
+#include "framework/store/LUM_StoreManager.h"
 #include "game/ContentRecords.h"
 #include "game/JourneyFixture.h"
 #include "game/MenuRecords.h"
@@ -307,7 +307,6 @@ protected:
         }
         return false;
     }
-
 };
 
 TEST_F(OnlineJourneyTest, TheFetchedDocumentIsLoggedMaskedAndItsPlacementsApplied) {

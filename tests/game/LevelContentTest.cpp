@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "framework/CatchRules.h"
+#include "framework/level/CatchRules.h"
 #include "game/ContentRecords.h"
 #include "support/TestProcess.h"
 

@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/GameManager.h"
+#include "framework/session/GameManager.h"
 #include "gameplay/AnimalController.h"
 #include "gameplay/MountDamage.h"
 #include "platform/anim/Animator.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/SaveData.h"
+#include "framework/save/SaveData.h"
 #include "gameplay/CharacterChange.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshRenderer.h"

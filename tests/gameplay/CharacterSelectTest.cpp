@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "framework/GameManager.h"
-#include "framework/LUM_MainMenu.h"
-#include "framework/LUM_SaveSystem.h"
-#include "framework/SaveData.h"
+#include "framework/menus/LUM_MainMenu.h"
+#include "framework/save/LUM_SaveSystem.h"
+#include "framework/save/SaveData.h"
+#include "framework/session/GameManager.h"
 #include "gameplay/CharacterChange.h"
 #include "gameplay/CharacterSelect.h"
 #include "mediation/AdWeaveEvents.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/GameManager.h"
-#include "framework/LUMSettings.h"
+#include "framework/session/GameManager.h"
+#include "framework/settings/LUMSettings.h"
 #include "gameplay/GameTutorial.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/GameManager.h"
+#include "framework/session/GameManager.h"
 #include "gameplay/MountDamage.h"
 #include "gameplay/PlayerController.h"
 #include "platform/engine/GameObject.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/GameManager.h"
+#include "framework/session/GameManager.h"
 #include "gameplay/AnimalController.h"
 #include "gameplay/BtnEnabler.h"
 #include "gameplay/PlayerController.h"

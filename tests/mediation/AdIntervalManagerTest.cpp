@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "framework/GameManager.h"
+#include "framework/session/GameManager.h"
+#include "mediation/AW_RemoteConfig.h"
 #include "mediation/AdWeaveEvents.h"
 #include "mediation/MediationFixture.h"
-#include "mediation/AW_RemoteConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Graphic.h"
 

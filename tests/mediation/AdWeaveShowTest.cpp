@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/LUMSettings.h"
+#include "framework/settings/LUMSettings.h"
 #include "mediation/AdWeaveEvents.h"
 #include "mediation/MediationFixture.h"
 #include "platform/engine/Application.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/LUMSettings.h"
+#include "framework/settings/LUMSettings.h"
 #include "mediation/AWSettings.h"
 #include "mediation/AdLoaderTemplate.h"
 #include "mediation/AdWeave.h"

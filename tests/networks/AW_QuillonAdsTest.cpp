@@ -7,7 +7,7 @@
 
 #include "mediation/AdWeaveEvents.h"
 #include "networks/QuillonAdsFixture.h"
-#include "platform/io/WebRequest.h"
+#include "platform/web/WebRequest.h"
 #include "support/LoopbackServer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "mediation/AdWeaveEvents.h"
 #include "networks/QuillonAdsFixture.h"
 #include "platform/engine/Application.h"
-#include "platform/io/Resources.h"
+#include "platform/engine/Resources.h"
 #include "platform/sdk/SandboxAds.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiDriver.h"

@@ -9,9 +9,9 @@
 #include <glm/geometric.hpp>
 
 #include "app/play/ResourceSample.h"
-#include "framework/CatchRules.h"
-#include "framework/GameManager.h"
-#include "framework/SaveData.h"
+#include "framework/level/CatchRules.h"
+#include "framework/save/SaveData.h"
+#include "framework/session/GameManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"

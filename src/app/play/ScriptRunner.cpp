@@ -8,7 +8,7 @@
 
 #include "app/play/Autopilot.h"
 #include "app/play/FrameTimes.h"
-#include "framework/SaveData.h"
+#include "framework/save/SaveData.h"
 #include "mediation/MediationReport.h"
 #include "platform/audio/AudibleSounds.h"
 #include "platform/engine/Application.h"

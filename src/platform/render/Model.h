@@ -8,11 +8,11 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/io/GlmValues.h"
 #include "platform/io/NamedEnumConverter.h"
 #include "platform/io/Record.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/GlmValues.h"
 
 namespace engine {
 

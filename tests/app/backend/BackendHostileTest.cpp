@@ -20,7 +20,7 @@
 #include <fmt/format.h>
 
 #include "app/backend/BackendTestData.h"
-#include "platform/io/WebRequest.h"
+#include "platform/web/WebRequest.h"
 #include "support/RawConnection.h"
 #include "support/RunningBackend.h"
 #include "support/TestCertificates.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/backend/BackendTestData.h"
-#include "platform/io/WebRequest.h"
+#include "platform/web/WebRequest.h"
 #include "support/ChildProcess.h"
 #include "support/RunningBackend.h"
 #include "support/TestCertificates.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/play/ScriptReader.h"
-#include "framework/SaveData.h"
+#include "framework/save/SaveData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Component.h"

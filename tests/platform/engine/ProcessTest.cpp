@@ -8,10 +8,10 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/io/AssetsFolder.h"
 #include "platform/io/Preferences.h"
-#include "platform/io/Resources.h"
 #include "support/TestProcess.h"
 
 namespace {
