@@ -20,6 +20,7 @@
 #include "mediation/AdWeaveEvents.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Routine.h"
+#include "support/InOrder.h"
 #include "support/RunningBackend.h"
 
 namespace {
@@ -315,13 +316,14 @@ TEST_F(OnlineJourneyTest, TheFetchedDocumentIsLoggedMaskedAndItsPlacementsApplie
         RunFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the answer comes in real time
     }
+    ASSERT_TRUE(testing_support::HasLine(Captured(), "[ADWEAVE] Project Data: {",
+                                         testing_support::LineMatch::Prefix));
     const auto& lines = Captured().Lines();
     const auto logged = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
         return line.text.starts_with("[ADWEAVE] Project Data: {");
     });
-    ASSERT_NE(logged, lines.end());
     EXPECT_EQ(logged->text.find(backend_test::kSignature), std::string::npos);
-    EXPECT_TRUE(Captured().Contains("[LUMEN] Overriding Ad placements."));
+    EXPECT_TRUE(testing_support::HasLine(Captured(), "[LUMEN] Overriding Ad placements."));
     EXPECT_FALSE(quillon::lumen::LUMSettings::Instance().AdPlacement.empty());
     EXPECT_FALSE(LUM_Initializer::Instance()->FetchPending());
     EXPECT_TRUE(WaitScene("MainMenu"));

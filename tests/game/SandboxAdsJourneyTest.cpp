@@ -29,13 +29,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the fetch is real time
         }
     }
-    bool HasLine(const std::string& prefix) {
-        for (const auto& line : Captured().Lines()) {
-            if (line.text.starts_with(prefix)) {
-                return true;
-            }
-        }
-        return false;
+    testing::AssertionResult HasLine(const std::string& prefix) {
+        return testing_support::HasLine(Captured(), prefix, testing_support::LineMatch::Prefix);
     }
     // The design events of the analytics file, in the order written.
     std::vector<std::string> AnalyticsIds() {

@@ -107,7 +107,18 @@ TEST_F(AW_QuillonAdsTest, RequestsRotateThroughTheCampaignsInListOrder) {
     EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 0}));
 }
 
-TEST_F(AW_QuillonAdsTest, ASecondRequestWhileADownloadRunsIsRefused) {
+// On the virtual clock no frame runs while a transfer is in flight: a request can only come while
+// a download runs on the real clock.
+class AW_QuillonAdsRealClockTest : public QuillonAdsFixture {
+protected:
+    engine::ProcessOptions Options() const override {
+        engine::ProcessOptions options = QuillonAdsFixture::Options();
+        options.virtualClock = false;
+        return options;
+    }
+};
+
+TEST_F(AW_QuillonAdsRealClockTest, ASecondRequestWhileADownloadRunsIsRefused) {
     testing_support::LoopbackServer slow;
     slow.Http().Get("/held.mp4", [&slow](const httplib::Request&, httplib::Response& response) {
         slow.Hold();

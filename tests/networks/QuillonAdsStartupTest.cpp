@@ -8,11 +8,14 @@
 #include "networks/RegisterSandboxNetworks.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/sdk/SandboxAds.h"
+#include "support/InOrder.h"
 
 namespace {
 
 using namespace mediation_test;
 using quillon::shared::CampaignData;
+using testing_support::HasLine;
+using testing_support::LineMatch;
 
 class QuillonAdsStartupTest : public MediationFixture {
 protected:
@@ -36,11 +39,8 @@ TEST_F(QuillonAdsStartupTest, TheNetworkPassStartsTheCrossPromotionWithTheDocume
         engine::ReadWholeFile(DataFolder() / "CampaignsData.json").value_or(""));
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->CampaignData, std::vector<CampaignData>{campaign});
-    bool requested = false;  // the first request ran: nothing listens on port 1
-    for (const engine::LogLine& line : Captured().Lines()) {
-        requested = requested || line.text.starts_with("[QUILLONADS] Download error: ");
-    }
-    EXPECT_TRUE(requested);
+    // The first request ran: nothing listens on port 1.
+    EXPECT_TRUE(HasLine(Captured(), "[QUILLONADS] Download error: ", LineMatch::Prefix));
 }
 
 }  // namespace

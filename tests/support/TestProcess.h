@@ -13,11 +13,12 @@ namespace testing_support {
 
 using TempFolder = engine::TemporaryFolder;
 
-// Fresh process per test: virtual clock, temporary data folder, captured log.
+// Fresh process per test: virtual clock, temporary data folder, captured log. A test that failed
+// prints the lines its process captured, so that a search of the log shows what it searched.
 class TestProcess : public ::testing::Test {
 protected:
     void SetUp() override { Launch(); }
-    void TearDown() override { process_.reset(); }
+    void TearDown() override;
 
     // Options of every launch; a fixture may override them.
     virtual engine::ProcessOptions Options() const;

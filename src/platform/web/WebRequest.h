@@ -98,6 +98,9 @@ public:
 
     // Queues the request on the current process's web workers and returns at once. Once only;
     // without a running engine::Process the request completes at once as a connection error.
+    // On the virtual clock the frame it was sent in (or the next one, when sent between frames)
+    // ends only once the transfer is done, waiting no longer than its timeout: game time does not
+    // advance while a transfer is in flight, whatever the machine's load.
     void Send();
     // Aborts the transfer; it completes as a connection error "Request aborted".
     void Abort();

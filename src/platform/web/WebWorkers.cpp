@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,16 +19,28 @@ namespace {
 using Job = WebRequest::Job;
 
 constexpr std::size_t kMaxWorkers = 4;
+// How long past its own timeout a frame still waits for a transfer: the worker notices the
+// deadline at its next poll (CurlTransfer's, a quarter of a second) and completes the job.
+constexpr double kDeadlineGraceSeconds = 2;
 
 // The worker threads of one process, each with its own curl multi handle so that an abort can
-// wake it at once.
+// wake it at once. On the virtual clock a frame ends only once the transfers submitted until then
+// are done, so that game time does not advance while one is in flight, however long it takes in
+// real time; each is waited for no longer than its own deadline.
 class WebWorkers {
 public:
-    WebWorkers() {
+    WebWorkers() : process_(Process::Current()) {
         static std::once_flag initialised;
         std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        if (process_.GetClock().IsVirtual()) {
+            awaitHook_ = process_.Stages().Add(FrameStage::Destroy, kAwaitOrder, "WebTransfers",
+                                               [this] { AwaitTransfers(); });
+        }
     }
-    ~WebWorkers() { Stop(); }
+    ~WebWorkers() {
+        process_.Stages().Remove(awaitHook_);
+        Stop();
+    }
     WebWorkers(const WebWorkers&) = delete;
     WebWorkers& operator=(const WebWorkers&) = delete;
 
@@ -42,9 +55,26 @@ public:
             job->Complete(WebRequestResult::ConnectionError, why);
             return;
         }
+        if (awaitHook_) {
+            awaited_.push_back(job);
+        }
         queue_.push_back(std::move(job));
         lock.unlock();
         wake_.notify_one();
+    }
+
+    // The end of a frame on the virtual clock: waits for every transfer submitted so far, each
+    // until it is done or its timeout (and a grace) has passed; one that outlives that is no
+    // longer waited for and completes in real time.
+    void AwaitTransfers() {
+        std::vector<std::shared_ptr<Job>> jobs;
+        {
+            std::lock_guard lock(mutex_);
+            jobs.swap(awaited_);
+        }
+        for (const std::shared_ptr<Job>& job : jobs) {
+            job->Wait(job->timeout + kDeadlineGraceSeconds);
+        }
     }
 
 private:
@@ -102,6 +132,12 @@ private:
         workers_.clear();
     }
 
+    // Last in the frame's last stage, just before the clock advances.
+    static constexpr int kAwaitOrder = std::numeric_limits<int>::max();
+
+    Process& process_;
+    StageHookId awaitHook_;
+    std::vector<std::shared_ptr<Job>> awaited_;  // submitted, not yet waited for; under mutex_
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<Job>> queue_;

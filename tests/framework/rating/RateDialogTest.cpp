@@ -24,6 +24,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/web/WebRequest.h"
+#include "support/InOrder.h"
 #include "support/RunningBackend.h"
 #include "support/TestProcess.h"
 
@@ -245,10 +246,8 @@ TEST_P(RateDialogFailureTest, ClosesTheIndicatorAndShowsTheFailureToast) {
     EXPECT_FALSE(Active(kLoader));
     EXPECT_EQ(Toast(), kFailed);
     EXPECT_EQ(Prefs().GetInt("Rating"), 4);
-    const auto& lines = Captured().Lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
-        return line.text.starts_with(send.logged);
-    })) << send.logged;
+    EXPECT_TRUE(
+        testing_support::HasLine(Captured(), send.logged, testing_support::LineMatch::Prefix));
     EXPECT_EQ(Reviews().size(), 0u);
 }
 

@@ -317,7 +317,17 @@ TEST_F(WebRequestTest, ProcessDefaultTimeoutsApply) {
     EXPECT_THAT(request->Error(), HasSubstr("timed out"));
 }
 
-TEST_F(WebRequestTest, SendingNeverBlocksAFrame) {
+// On the real clock frames go on while a transfer is in flight.
+class WebRequestRealClockTest : public WebRequestTest {
+protected:
+    engine::ProcessOptions Options() const override {
+        engine::ProcessOptions options = WebRequestTest::Options();
+        options.virtualClock = false;
+        return options;
+    }
+};
+
+TEST_F(WebRequestRealClockTest, SendingNeverBlocksAFrame) {
     auto request = WebRequest::Get(Url("/hold"));
     request->Send();
     RunFrames(3);
@@ -328,6 +338,34 @@ TEST_F(WebRequestTest, SendingNeverBlocksAFrame) {
     server_.Release();
     ASSERT_TRUE(Done(request));
     EXPECT_EQ(request->Text(), "late");
+}
+
+// On the virtual clock game time does not advance while a transfer is in flight: the frame in
+// which it was sent ends once it is done, however long it takes in real time.
+TEST_F(WebRequestTest, OnTheVirtualClockTheFrameWaitsForTheTransfer) {
+    auto first = WebRequest::Get(Url("/echo"));
+    auto second = WebRequest::Get(Url("/file"));
+    first->Send();
+    second->Send();
+    RunFrames(1);
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_EQ(first->Text(), "hello");
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_EQ(second->Result(), WebRequestResult::Success);
+    EXPECT_EQ(engine::Time::frameCount(), 1);
+}
+
+// ... for no longer than the transfer's own deadline.
+TEST_F(WebRequestTest, OnTheVirtualClockTheFrameWaitsNoLongerThanTheTransfersTimeout) {
+    auto request = WebRequest::Get(Url("/hold"));
+    request->SetTimeout(0.3);
+    request->Send();
+    const auto start = std::chrono::steady_clock::now();
+    RunFrames(1);
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_THAT(request->Error(), HasSubstr("timed out"));
+    EXPECT_LT(SecondsSince(start), 10.0);  // the default timeout is 30 s
+    EXPECT_EQ(engine::Time::frameCount(), 1);
 }
 
 class Fetcher : public engine::Component {
