@@ -176,10 +176,9 @@ bool RunUntilEvent(engine::Process& process, const SeenEvents& seen, AdType adTy
 bool ShowAd(engine::Process& process, const SeenEvents& seen, AdType adType,
             PlacementNames placement) {
     AdWeave& adWeave = *AdWeave::Instance();
-    const std::string format(engine::ToString(adType));
     if (!RunUntil(
             process, [&] { return adWeave.IsAdAvailableAt(adType, placement); },
-            format + " ready to show")) {
+            fmt::format("{0} ready to show", engine::ToString(adType)))) {
         return false;
     }
     adWeave.ShowAd(adType, placement);
