@@ -23,6 +23,7 @@ namespace quillon::lumen {
 // Runs the gameplay scene: picks the level and player, places them, arms the objectives and the
 // one-second timer, counts catches, and ends the level once with its panels, rewards and unlock.
 // The scene tags its object "GameController" and fills the fields before activating it.
+// Its code is split by phase: LUM_GameControllerSetup.cpp, ...Play.cpp and ...End.cpp.
 class LUM_GameController : public engine::Component {
 public:
     Scenes PreviousScene = Scenes::MainMenu;
@@ -113,7 +114,6 @@ private:
     void BeginSurvivalLevel();
     void StartTimer(const LevelData& level);
     void ShowTargets();
-    void RemoveOtherLevels();
     void RemoveSpawnHolder(const LevelData& level);
     bool IsProtected(const engine::GameObject& object) const;
     void AnnounceNextObjective();
