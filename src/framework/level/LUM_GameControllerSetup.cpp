@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "framework/level/LUM_GameControllerHelpers.h"
+#include "framework/level/LevelSetupChecks.h"
 #include "framework/session/GameManager.h"
 #include "framework/settings/LUMSettings.h"
 #include "framework/sound/LUM_SFXController.h"
@@ -45,6 +44,19 @@ void PlaceItems(const LevelData& level) {
     }
 }
 
+// Places each secondary player of the level that can be placed.
+void PlaceSecondaryPlayers(const LevelData& level,
+                           const std::vector<controllers::PlayerAttributes>& players) {
+    if (!level.EnableSecondaryPlayers) {
+        return;
+    }
+    for (const PlayerSpawn& secondary : level.SecondaryPlayers) {
+        if (!CheckSecondaryPlayer(secondary, level, players.size())) {
+            PlaceAt(players[secondary.PlayerIndex].PlayerObject, secondary.SpawnPoint);
+        }
+    }
+}
+
 // `ancestor` is `object` or one of its parents.
 bool Holds(const engine::GameObject& ancestor, const engine::GameObject* object) {
     for (; object != nullptr; object = object->Parent()) {
@@ -53,6 +65,18 @@ bool Holds(const engine::GameObject& ancestor, const engine::GameObject* object)
         }
     }
     return false;
+}
+
+// Logs the problems found at `step`, in their order; tells whether there were any.
+bool Report(const std::vector<SetupProblem>& problems, SetupStep step) {
+    bool any = false;
+    for (const SetupProblem& problem : problems) {
+        if (problem.step == step) {
+            engine::Log::Current().Write(problem.line.level, problem.line.text);
+            any = true;
+        }
+    }
+    return any;
 }
 
 }  // namespace
@@ -81,14 +105,16 @@ void LUM_GameController::InitializeController() {
     session.OnGameInitialized.Unsubscribe(this, &LUM_GameController::InitializeController);
     session.InitializeGC();
     ResetScene();
-    if (!ChooseLevelAndPlayer() || !PlacePlayers()) {
+    const LevelSetup setup = ChosenSetup();
+    const std::vector<SetupProblem> problems = FindSetupProblems(setup);
+    if (!ChooseLevelAndPlayer(setup, problems) || !PlacePlayers(problems)) {
         return;
     }
     setUp_ = true;
     if (IsSurvival()) {
         BeginSurvivalLevel();
     } else {
-        CheckLevelSetup();
+        CheckLevelSetup(problems);
         BeginLevel();
     }
     ShowTargets();
@@ -109,10 +135,26 @@ void LUM_GameController::ResetScene() {
     }
 }
 
-bool LUM_GameController::ChooseLevelAndPlayer() {
+LevelSetup LUM_GameController::ChosenSetup() const {
+    const GameManager& session = Session();
+    const bool fromGamePlay = session.SessionStartScene == Scenes::GamePlay;
+    LevelSetup setup{.levels = Levels,
+                     .survivalLevel = SurvivalLevel,
+                     .players = Players,
+                     .level = fromGamePlay ? StartLevel : session.CurrentLevel,
+                     .mode = fromGamePlay ? ModeType : session.CurrentGameMode};
+    if (session.SessionStartScene == Scenes::PlayerSelection) {
+        setup.player = session.CurrentPlayer;
+    } else if (const LevelData* level = setup.ChosenLevel()) {
+        setup.player = level->PrimaryPlayer.PlayerIndex + 1;
+    }
+    return setup;
+}
+
+bool LUM_GameController::ChooseLevelAndPlayer(const LevelSetup& setup,
+                                              const std::vector<SetupProblem>& problems) {
     DebugStartPlayer = false;
-    if (Levels.empty()) {
-        engine::LogError("You have not defined any levels in the editor!");
+    if (Report(problems, SetupStep::Levels)) {
         return false;
     }
     for (const LevelData& level : Levels) {
@@ -120,29 +162,21 @@ bool LUM_GameController::ChooseLevelAndPlayer() {
     }
     SetActive(SurvivalLevel.LevelObject, false);
 
-    GameManager& session = Session();
-    const bool fromGamePlay = session.SessionStartScene == Scenes::GamePlay;
-    currentLevel = fromGamePlay ? StartLevel : session.CurrentLevel;
-    if (currentLevel < 1 || currentLevel > static_cast<int32_t>(Levels.size())) {
-        engine::LogError(
-            fmt::format("Level->{0} has not been defined in the editor !", currentLevel));
+    currentLevel = setup.level;
+    if (Report(problems, SetupStep::ChosenLevel)) {
         return false;
     }
-    currentPlayer = session.SessionStartScene == Scenes::PlayerSelection
-                        ? session.CurrentPlayer
-                        : CurrentLevelData().PrimaryPlayer.PlayerIndex + 1;
+    currentPlayer = setup.player;
     StartLevel = currentLevel;
     StartPlayer = currentPlayer;
+    GameManager& session = Session();
     session.CurrentLevel = currentLevel;
-    if (fromGamePlay) {
-        session.CurrentGameMode = ModeType;
-    }
+    session.CurrentGameMode = setup.mode;
     return true;
 }
 
-bool LUM_GameController::PlacePlayers() {
-    if (Players.empty()) {
-        engine::LogError("No Players have been assigned in the inspector !");
+bool LUM_GameController::PlacePlayers(const std::vector<SetupProblem>& problems) {
+    if (Report(problems, SetupStep::Players)) {
         return false;
     }
     if (DeactivateOnStart) {
@@ -150,59 +184,28 @@ bool LUM_GameController::PlacePlayers() {
             SetActive(player.PlayerObject, false);
         }
     }
-    const int32_t count = static_cast<int32_t>(Players.size());
-    if (currentPlayer < 1 || currentPlayer > count) {
-        engine::LogError(
-            fmt::format("Player->{0} has not been assigned in the inspector !", currentPlayer));
+    if (Report(problems, SetupStep::ChosenPlayer)) {
         return true;
     }
     const LevelData& placed = PlayedLevel();
     const int32_t primary = CurrentLevelData().PrimaryPlayer.PlayerIndex;
-    if (primary >= 0 && primary < count) {
+    if (primary >= 0 && primary < static_cast<int32_t>(Players.size())) {
         PlaceAt(Players[currentPlayer - 1].PlayerObject, placed.PrimaryPlayer.SpawnPoint);
     }
     SwitchPlayer(currentPlayer, true);
 
-    if (!placed.EnableSecondaryPlayers) {
-        return true;
-    }
-    for (const PlayerSpawn& secondary : placed.SecondaryPlayers) {
-        if (secondary.PlayerIndex == placed.PrimaryPlayer.PlayerIndex) {
-            engine::LogError(
-                fmt::format("Secondary player at Index->{0} already specified as primary !",
-                            secondary.PlayerIndex));
-        } else if (secondary.PlayerIndex < 0 || secondary.PlayerIndex >= count) {
-            engine::LogError(
-                fmt::format("Player at Index->{0} has not been assigned in the inspector !",
-                            secondary.PlayerIndex));
-        } else {
-            PlaceAt(Players[secondary.PlayerIndex].PlayerObject, secondary.SpawnPoint);
-        }
-    }
-    if (placed.SecondaryPlayers.empty()) {
-        engine::LogWarning(fmt::format(
-            "You have not specified any secondary players for Level->{0}", currentLevel));
-    }
+    Report(problems, SetupStep::SecondaryPlayers);
+    PlaceSecondaryPlayers(placed, Players);
     return true;
 }
 
-void LUM_GameController::CheckLevelSetup() {
+void LUM_GameController::CheckLevelSetup(const std::vector<SetupProblem>& problems) {
+    Report(problems, SetupStep::LevelContents);
     const LevelData& level = CurrentLevelData();
-    if (level.Objectives.empty()) {
-        engine::LogError("No Objectives have been defined in the inspector !");
-    }
-    for (size_t i = 0; i < level.Objectives.size(); ++i) {
-        SetActive(level.Objectives[i].ObjectiveMarker, false);
-        if (level.Objectives[i].Instruction.empty()) {
-            engine::LogWarning(fmt::format(
-                "Please write insctruction for Level->{0} Objective->{1} in the inspector !",
-                currentLevel, i + 1));
-        }
+    for (const ObjectivesInfo& objective : level.Objectives) {
+        SetActive(objective.ObjectiveMarker, false);
     }
     PlaceItems(level);
-    if (level.EnableRewards && level.LevelRewards.empty()) {
-        engine::LogError("No Rewards have been defined in the inspector !");
-    }
 }
 
 void LUM_GameController::BeginLevel() {
