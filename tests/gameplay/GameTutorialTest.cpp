@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/level/LUM_GameController.h"
 #include "framework/session/GameManager.h"
 #include "framework/settings/LUMSettings.h"
 #include "gameplay/GameTutorial.h"

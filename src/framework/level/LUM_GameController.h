@@ -20,9 +20,13 @@ class Text;
 
 namespace quillon::lumen {
 
+struct LevelSetup;
+struct SetupProblem;
+
 // Runs the gameplay scene: picks the level and player, places them, arms the objectives and the
 // one-second timer, counts catches, and ends the level once with its panels, rewards and unlock.
 // The scene tags its object "GameController" and fills the fields before activating it.
+// Its code is split by phase: LUM_GameControllerSetup.cpp, ...Play.cpp and ...End.cpp.
 class LUM_GameController : public engine::Component {
 public:
     Scenes PreviousScene = Scenes::MainMenu;
@@ -106,14 +110,15 @@ protected:
 private:
     void InitializeController();
     void ResetScene();
-    bool ChooseLevelAndPlayer();
-    bool PlacePlayers();
-    void CheckLevelSetup();
+    // The level, player and mode the session starts the scene with.
+    LevelSetup ChosenSetup() const;
+    bool ChooseLevelAndPlayer(const LevelSetup& setup, const std::vector<SetupProblem>& problems);
+    bool PlacePlayers(const std::vector<SetupProblem>& problems);
+    void CheckLevelSetup(const std::vector<SetupProblem>& problems);
     void BeginLevel();
     void BeginSurvivalLevel();
     void StartTimer(const LevelData& level);
     void ShowTargets();
-    void RemoveOtherLevels();
     void RemoveSpawnHolder(const LevelData& level);
     bool IsProtected(const engine::GameObject& object) const;
     void AnnounceNextObjective();

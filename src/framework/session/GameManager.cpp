@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/level/LUM_GameController.h"
 #include "framework/save/LUM_SaveSystem.h"
 #include "framework/save/SaveData.h"
 #include "framework/scenes/FadeSystem.h"

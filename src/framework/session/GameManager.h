@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
-#include "framework/level/LUM_GameController.h"
 #include "framework/session/GameTypes.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 namespace quillon::lumen {
+
+class LUM_GameController;
 
 // The player's journey through the scenes; one per process, created on first use.
 class GameManager {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/level/LUM_GameController.h"
 #include "framework/save/SaveData.h"
 #include "framework/session/EventsManager.h"
 #include "framework/session/GameManager.h"
