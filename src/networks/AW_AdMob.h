@@ -8,6 +8,7 @@
 
 #include "mediation/AWSettingsTypes.h"
 #include "mediation/IAdNetwork.h"
+#include "mediation/MediationTimings.h"
 #include "networks/AdapterSlots.h"
 #include "platform/sdk/AdObject.h"
 #include "platform/sdk/BannerView.h"
@@ -19,7 +20,7 @@ namespace quillon::adweave {
 class AW_AdMob : public IAdNetwork {
 public:
     // An app-open ad is usable this long after it loaded.
-    static constexpr double APPOPEN_TIMEOUT = 4 * 60 * 60;
+    static constexpr double APPOPEN_TIMEOUT = timings::kAppOpenAdLifetime;
 
     AW_AdMob();
 
