@@ -20,10 +20,6 @@ namespace {
 using shared::Networks;
 namespace lists = network_lists;
 
-std::string_view NameOf(const IAdNetwork* network) {
-    return engine::ToString(network->Network());
-}
-
 // Position in the settings' priority list; -1 for a network missing from it.
 std::ptrdiff_t PriorityOf(Networks network) {
     const auto& priority = AWSettings::GetNetworkPriority();
@@ -106,7 +102,7 @@ void AdWeave::RegisterFailedNetwork(IAdNetwork* network) {
 AdWeave::NetworkList AdWeave::BuildPriorityList(AdType adType) const {
     NetworkList started;
     std::ranges::copy_if(initializedNetworks_, std::back_inserter(started),
-                         [&](const IAdNetwork* n) { return lists::Supports(*n, adType); });
+                         [&](const IAdNetwork* n) { return Supports(*n, adType); });
     std::ranges::stable_sort(started, {},
                              [](const IAdNetwork* n) { return PriorityOf(n->Network()); });
     return started;

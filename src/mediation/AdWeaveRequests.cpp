@@ -18,14 +18,6 @@ using shared::Networks;
 using shared::PlacementNames;
 namespace lists = network_lists;
 
-std::string_view NameOf(AdType adType) {
-    return engine::ToString(adType);
-}
-
-std::string_view NameOf(const IAdNetwork* network) {
-    return engine::ToString(network->Network());
-}
-
 // The placements a format is served under only while they exist and are enabled.
 struct ServingPlacement {
     AdType adType;
@@ -137,7 +129,7 @@ engine::Routine AdWeave::RequestAdFromNetwork(AdType adType, IAdNetwork* network
         EndRequestChain(adType, network);
         co_return;
     }
-    if (!lists::Supports(*network, adType)) {
+    if (!Supports(*network, adType)) {
         EndRequestChain(adType, network);
         Notify(onComplete, false);
         AdWeaveEvents::RaiseAdEvent(

@@ -22,10 +22,6 @@ using shared::Networks;
 using shared::PlacementNames;
 namespace lists = network_lists;
 
-std::string_view NameOf(AdType adType) {
-    return engine::ToString(adType);
-}
-
 // A placement's network by name, or its number when it names none.
 std::string PlacementNetworkName(int32_t network) {
     const auto name = engine::ToString(static_cast<Networks>(network));
@@ -126,7 +122,7 @@ engine::Routine AdWeave::ShowAdDelayed(AdType adType, PlacementNames placementNa
         co_return;
     }
     awlog::Info(fmt::format("Showing {0} using {1} for placement {2}.", NameOf(adType),
-                            engine::ToString(network->Network()), engine::ToString(placementName)));
+                            NameOf(network), engine::ToString(placementName)));
     network->ShowAd(adType, ShowCallback(adType, candidates, network, std::move(onNotShown)));
 }
 

@@ -52,7 +52,6 @@ private:
     void ShowFullScreen(AdType adType, const AdInteractionCallback& callbacks);
     void ShowMediumRectangle(const AdInteractionCallback& callbacks);
     void ShowNativeOverlay(const AdInteractionCallback& callbacks);
-    std::string Say(std::string_view format, AdType adType) const;
 
     shared::Networks network_ = shared::Networks::ADMOB;
     bool _isInitialized = false;
