@@ -64,7 +64,8 @@ std::string FolderOf(const fs::path& relative) {
     auto part = relative.begin();
     std::string folder = part->string();
     if (folder == "platform" && ++part != relative.end()) {
-        folder += "/" + part->string();
+        folder += '/';
+        folder += part->string();
     }
     return folder;
 }
