@@ -61,7 +61,7 @@ engine::GameObject& BuildAnimal(engine::GameObject& parent, const AnimalKindReco
                                 const AnimalSpawnRecord& spawn) {
     engine::GameObject& animal = parent.CreateChild(kind.ObjectName);
     animal.SetTag("Animal");
-    animal.GetTransform().SetLocalPosition(spawn.Position.ToGlm());
+    animal.GetTransform().SetLocalPosition(spawn.Position);
     animal.GetTransform().SetLocalRotation(
         glm::angleAxis(glm::radians(spawn.Yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
     auto& agent = animal.AddComponent<engine::NavMeshAgent>();

@@ -15,26 +15,15 @@
 #include "platform/engine/Process.h"
 #include "platform/io/Record.h"
 #include "platform/io/ResourceFolder.h"
+#include "platform/ui/GlmValues.h"
 
 namespace lasso {
-
-struct Vec3 {
-    float x = 0;
-    float y = 0;
-    float z = 0;
-
-    glm::vec3 ToGlm() const { return {x, y, z}; }
-    static constexpr auto Fields() {
-        return std::make_tuple(engine::Field("x", &Vec3::x), engine::Field("y", &Vec3::y),
-                               engine::Field("z", &Vec3::z));
-    }
-};
 
 // A fence, rock or tree: where it stands, its size in metres and its turn about the vertical.
 struct ObstacleRecord {
     std::string Kind;
-    Vec3 Position;
-    Vec3 Size{1, 1, 1};
+    glm::vec3 Position{0.0f};
+    glm::vec3 Size{1.0f};
     float Yaw = 0;  // degrees
 
     static constexpr auto Fields() {
@@ -47,7 +36,7 @@ struct ObstacleRecord {
 
 struct SpawnRecord {
     int32_t PlayerIndex = 0;  // into the riders, from 0
-    Vec3 Position;
+    glm::vec3 Position{0.0f};
     float Yaw = 0;
 
     static constexpr auto Fields() {
@@ -60,7 +49,7 @@ struct SpawnRecord {
 
 struct AnimalSpawnRecord {
     std::string Kind;  // a counter's name: "bull", "goat", ...
-    Vec3 Position;
+    glm::vec3 Position{0.0f};
     float Yaw = 0;
 
     static constexpr auto Fields() {
@@ -73,7 +62,7 @@ struct AnimalSpawnRecord {
 
 struct ObjectiveRecord {
     std::string Instruction;
-    std::optional<Vec3> Marker;
+    std::optional<glm::vec3> Marker;
 
     static constexpr auto Fields() {
         return std::make_tuple(engine::Field("Instruction", &ObjectiveRecord::Instruction),
@@ -86,7 +75,7 @@ struct LevelRecord {
     std::string LevelName;
     std::string LevelBrief;
     bool Tutorial = false;
-    Vec3 Ground{100, 1, 100};  // width, thickness, depth
+    glm::vec3 Ground{100, 1, 100};  // width, thickness, depth
     std::vector<ObstacleRecord> Obstacles;
     SpawnRecord PrimaryPlayer;
     bool EnableSecondaryPlayers = false;

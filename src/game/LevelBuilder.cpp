@@ -15,9 +15,9 @@ namespace lasso {
 namespace {
 
 engine::GameObject& AddMarker(engine::GameObject& parent, const std::string& name,
-                              const Vec3& position, float yaw) {
+                              const glm::vec3& position, float yaw) {
     engine::GameObject& marker = parent.CreateChild(name);
-    marker.GetTransform().SetLocalPosition(position.ToGlm());
+    marker.GetTransform().SetLocalPosition(position);
     marker.GetTransform().SetLocalRotation(
         glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
     return marker;
@@ -35,7 +35,7 @@ void AddObstacles(engine::GameObject& root, const std::vector<ObstacleRecord>& r
         const ObstacleRecord& record = records[i];
         engine::GameObject& obstacle =
             AddMarker(obstacles, record.Kind + std::to_string(i + 1), record.Position, record.Yaw);
-        obstacle.GetTransform().SetLocalScale(record.Size.ToGlm());
+        obstacle.GetTransform().SetLocalScale(record.Size);
         obstacle.AddComponent<engine::BoxCollider>().SetCenter({0, 0.5f, 0});
         AddModel(obstacle, "Models/" + record.Kind);
     }
@@ -74,7 +74,7 @@ quillon::lumen::LevelData BuildLevel(engine::GameObject& parent, const std::stri
     scenery.Animals = record.Animals;
     scenery.Tutorial = record.Tutorial;
     engine::GameObject& ground = root.CreateChild("Ground");
-    ground.GetTransform().SetLocalScale(record.Ground.ToGlm());
+    ground.GetTransform().SetLocalScale(record.Ground);
     AddModel(ground, "Models/Ground");
     AddObstacles(root, record.Obstacles);
     AddAnimals(root, record, kinds);

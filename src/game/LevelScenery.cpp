@@ -10,9 +10,9 @@ engine::NavGeometry LevelScenery::Geometry() const {
     const engine::Transform& root = GetTransform();
     geometry.AddPlane(root.Position(), {Ground.x, Ground.z});
     for (const ObstacleRecord& obstacle : Obstacles) {
-        const glm::vec3 base = root.TransformPoint(obstacle.Position.ToGlm());
-        geometry.AddBox(base + glm::vec3(0, obstacle.Size.y / 2, 0), obstacle.Size.ToGlm(),
-                        obstacle.Yaw, engine::NavSurface::Obstacle);
+        const glm::vec3 base = root.TransformPoint(obstacle.Position);
+        geometry.AddBox(base + glm::vec3(0, obstacle.Size.y / 2, 0), obstacle.Size, obstacle.Yaw,
+                        engine::NavSurface::Obstacle);
     }
     return geometry;
 }

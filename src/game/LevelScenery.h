@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "game/ContentRecords.h"
 #include "platform/engine/Component.h"
 #include "platform/nav/NavGeometry.h"
@@ -13,7 +15,7 @@ namespace lasso {
 // level is shown its navigation mesh is built.
 class LevelScenery : public engine::Component {
 public:
-    Vec3 Ground;
+    glm::vec3 Ground{0.0f};
     std::vector<ObstacleRecord> Obstacles;
     std::vector<AnimalSpawnRecord> Animals;
     bool Tutorial = false;

@@ -5,9 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "mediation/AW_RemoteConfig.h"
 #include "mediation/AdWeave.h"
 #include "mediation/AdWeaveEvents.h"
-#include "mediation/AW_RemoteConfig.h"
+#include "mediation/MediationTimings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -43,7 +44,7 @@ AdIntervalManager& AdIntervalManager::Create(engine::GameObject& host,
 
 float AdIntervalManager::RemoteInterval() {
     const int32_t interval = AW_RemoteConfig::CurrentData().GameplayAdInterval;
-    return interval > 0 ? static_cast<float>(interval) : kDefaultInterval;
+    return interval > 0 ? static_cast<float>(interval) : timings::kDefaultGameplayAdInterval;
 }
 
 void AdIntervalManager::Start() {
@@ -65,7 +66,7 @@ void AdIntervalManager::checkAdCounter() {
     if (adTimerText) {
         adTimerText->text = std::to_string(static_cast<int>(std::ceil(tempTimeInterval)));
     }
-    SetActive(adPopup, tempTimeInterval <= kPopupSeconds);
+    SetActive(adPopup, tempTimeInterval <= timings::kAdPopupSeconds);
     if (tempTimeInterval <= 0) {
         SetActive(adPopup, false);
         tempTimeInterval = 0;

@@ -17,9 +17,6 @@ namespace quillon::adweave {
 // countdown popup over the last three seconds. Lives in the gameplay scene.
 class AdIntervalManager : public engine::Component {
 public:
-    static constexpr float kDefaultInterval = 40;
-    static constexpr float kPopupSeconds = 3;
-
     engine::Ref<engine::GameObject> adPopup;
     engine::Ref<engine::Text> adTimerText;
     bool isTesting = false;
@@ -36,7 +33,7 @@ public:
     void ShowAd();
     void OnAdClosed(const AdMessage& message);
 
-    // The remote-config interval; 40 s when it is not positive.
+    // The remote-config interval; timings::kDefaultGameplayAdInterval when it is not positive.
     static float RemoteInterval();
 
 protected:

@@ -52,3 +52,12 @@ struct EnumNames<quillon::adweave::AdType> {
 };
 
 }  // namespace engine
+
+namespace quillon::adweave {
+
+// A format by name, as the layer's messages give it.
+inline std::string_view NameOf(AdType adType) {
+    return engine::ToString(adType);
+}
+
+}  // namespace quillon::adweave

@@ -40,9 +40,6 @@ public:
     using NetworkList = std::vector<IAdNetwork*>;
     using LoadDone = std::function<void(bool success)>;
 
-    static constexpr double kFailedNetworkRetrySeconds = 30;
-    static constexpr double kLoaderTimeScale = 0.0001;
-
     // Finds or creates the mediation object.
     static AdWeave* Instance();
     // The mediation object if there is one; never creates it.

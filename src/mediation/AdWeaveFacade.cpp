@@ -1,6 +1,7 @@
 #include "mediation/AWLog.h"
 #include "mediation/AWSettings.h"
 #include "mediation/AdWeave.h"
+#include "mediation/MediationTimings.h"
 #include "platform/io/Text.h"
 
 // The mediation object's analytics calls, the spotlight and the consent forwarders.
@@ -143,7 +144,7 @@ void AdWeave::ShowSpotlightAd() {
     if (quillonAds_->IsSpotlightReady()) {
         quillonAds_->ShowAd();
     } else {
-        quillonAds_->RequestAd(1);
+        quillonAds_->RequestAd(timings::kSpotlightRequestDelay);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "mediation/AdWeave.h"
 #include "mediation/AdWeaveEvents.h"
 #include "mediation/AdWeaveFactories.h"
+#include "mediation/MediationTimings.h"
 #include "mediation/NetworkLists.h"
 #include "platform/engine/Application.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 using shared::Networks;
 namespace lists = network_lists;
-
-std::string_view NameOf(const IAdNetwork* network) {
-    return engine::ToString(network->Network());
-}
 
 // Position in the settings' priority list; -1 for a network missing from it.
 std::ptrdiff_t PriorityOf(Networks network) {
@@ -38,13 +35,17 @@ struct StartupRequest {
     bool onSecondary;
 };
 
+using timings::kRequestDelay;
+using timings::kStartupFullScreenRequestDelay;
+
 constexpr StartupRequest kStartupRequests[] = {
-    {AdType::Banner, &AWSettings::GetBanner, 1, false},
-    {AdType::MediumRectangle, &AWSettings::GetMediumRectangle, 1, false},
-    {AdType::Interstitial, &AWSettings::GetInterstitial, 0.5, true},
-    {AdType::RewardedVideo, &AWSettings::GetRewardedVideo, 0.5, true},
-    {AdType::RewardedInterstitial, &AWSettings::GetRewardedInterstitial, 0.5, true},
-    {AdType::NativeOverlay, &AWSettings::GetNativeOverlay, 0.5, true},
+    {AdType::Banner, &AWSettings::GetBanner, kRequestDelay, false},
+    {AdType::MediumRectangle, &AWSettings::GetMediumRectangle, kRequestDelay, false},
+    {AdType::Interstitial, &AWSettings::GetInterstitial, kStartupFullScreenRequestDelay, true},
+    {AdType::RewardedVideo, &AWSettings::GetRewardedVideo, kStartupFullScreenRequestDelay, true},
+    {AdType::RewardedInterstitial, &AWSettings::GetRewardedInterstitial,
+     kStartupFullScreenRequestDelay, true},
+    {AdType::NativeOverlay, &AWSettings::GetNativeOverlay, kStartupFullScreenRequestDelay, true},
 };
 
 }  // namespace
@@ -101,7 +102,7 @@ void AdWeave::RegisterFailedNetwork(IAdNetwork* network) {
 AdWeave::NetworkList AdWeave::BuildPriorityList(AdType adType) const {
     NetworkList started;
     std::ranges::copy_if(initializedNetworks_, std::back_inserter(started),
-                         [&](const IAdNetwork* n) { return lists::Supports(*n, adType); });
+                         [&](const IAdNetwork* n) { return Supports(*n, adType); });
     std::ranges::stable_sort(started, {},
                              [](const IAdNetwork* n) { return PriorityOf(n->Network()); });
     return started;
@@ -185,7 +186,7 @@ void AdWeave::RequestStartupAppOpen(IAdNetwork* adMob) {
         return;
     }
     engine::Ref<AdWeave> self(this);
-    StartRequest(AdType::AppOpen, adMob, 0, [self](bool success) {
+    StartRequest(AdType::AppOpen, adMob, timings::kAppOpenRequestDelay, [self](bool success) {
         if (self && !success) {
             self->FinishStartupAppOpen();  // also a load answered with "already"
         }
@@ -197,7 +198,7 @@ void AdWeave::RequestStartupAppOpen(IAdNetwork* adMob) {
 void AdWeave::MakeStartupRequests(IAdNetwork* network) {
     RequestAdsOnInitialize(network);
     if (network->Network() == Networks::ADMOB && AWSettings::GetAppOpen()) {
-        StartRequest(AdType::AppOpen, network, 0, {});
+        StartRequest(AdType::AppOpen, network, timings::kAppOpenRequestDelay, {});
     }
 }
 
@@ -289,7 +290,7 @@ void AdWeave::AttachCrossPromotion() {
 // At most one retry pass is pending; it goes through the failed networks and schedules the next.
 void AdWeave::ScheduleFailedNetworkRetry(int32_t networkIndex) {
     if (!std::exchange(retryPending_, true)) {
-        StartRoutine(InitializeFailedAdNetworks(networkIndex, kFailedNetworkRetrySeconds));
+        StartRoutine(InitializeFailedAdNetworks(networkIndex, timings::kFailedNetworkRetrySeconds));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "mediation/AWSettings.h"
 #include "mediation/AdWeave.h"
 #include "mediation/AdWeaveEvents.h"
+#include "mediation/MediationTimings.h"
 #include "mediation/NetworkLists.h"
 
 // Serving rules, requests with growing retry delays, and the choice of network by priority.
@@ -16,22 +17,6 @@ namespace {
 using shared::Networks;
 using shared::PlacementNames;
 namespace lists = network_lists;
-
-constexpr double kRequestDelay = 1;
-constexpr double kReRequestDelay = 3;
-
-// Twice the last delay, from 5 up to 60 seconds.
-double NextRetryDelay(double delay) {
-    return std::clamp(delay * 2, 5.0, 60.0);
-}
-
-std::string_view NameOf(AdType adType) {
-    return engine::ToString(adType);
-}
-
-std::string_view NameOf(const IAdNetwork* network) {
-    return engine::ToString(network->Network());
-}
 
 // The placements a format is served under only while they exist and are enabled.
 struct ServingPlacement {
@@ -115,7 +100,7 @@ void AdWeave::RequestAd(AdType adType, PlacementNames placement) {
         }
     }
     if (network != nullptr) {
-        StartRequest(adType, network, kRequestDelay, {});
+        StartRequest(adType, network, timings::kRequestDelay, {});
     } else {
         awlog::Error(
             fmt::format("No network available for placement {0}", engine::ToString(placement)));
@@ -144,7 +129,7 @@ engine::Routine AdWeave::RequestAdFromNetwork(AdType adType, IAdNetwork* network
         EndRequestChain(adType, network);
         co_return;
     }
-    if (!lists::Supports(*network, adType)) {
+    if (!Supports(*network, adType)) {
         EndRequestChain(adType, network);
         Notify(onComplete, false);
         AdWeaveEvents::RaiseAdEvent(
@@ -183,7 +168,7 @@ AdLoadCallback AdWeave::LoadCompletion(AdType adType, IAdNetwork* network, doubl
             self->EndRequestChain(adType, network);  // nothing to load from: not retried
             AdWeaveEvents::RaiseAdEvent(adType, AdEventType::AdFailedToLoad, text);
         } else {
-            const double next = NextRetryDelay(delay);
+            const double next = timings::NextRetryDelay(delay);
             self->StartRoutine(self->RequestAdFromNetwork(adType, network, next, onComplete));
             AdWeaveEvents::RaiseAdEvent(
                 adType, AdEventType::AdFailedToLoad,
@@ -225,7 +210,7 @@ IAdNetwork* AdWeave::PickAvailable(AdType adType, const std::shared_ptr<NetworkL
         if (!network->IsAdAvailable(adType)) {
             lists::RemoveAll(*candidates, network);
             if (AWSettings::GetAutoRequestAds()) {
-                StartRequest(adType, network, kReRequestDelay, {});
+                StartRequest(adType, network, timings::kReRequestDelay, {});
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "mediation/AWSettings.h"
 #include "mediation/AdWeave.h"
 #include "mediation/AdWeaveEvents.h"
+#include "mediation/MediationTimings.h"
 #include "mediation/NetworkLists.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -20,14 +21,6 @@ namespace {
 using shared::Networks;
 using shared::PlacementNames;
 namespace lists = network_lists;
-
-constexpr double kInterstitialShowDelay = 0.5;
-constexpr double kReRequestDelay = 3;
-constexpr double kResumeBackgroundAdsSeconds = 2;
-
-std::string_view NameOf(AdType adType) {
-    return engine::ToString(adType);
-}
 
 // A placement's network by name, or its number when it names none.
 std::string PlacementNetworkName(int32_t network) {
@@ -61,7 +54,7 @@ void AdWeave::ShowAd(AdType adType, PlacementNames placementName) {
 
 void AdWeave::ShowAd(AdType adType, PlacementNames placementName,
                      std::function<void()> onNotShown) {
-    StartRoutine(ShowAdDelayed(adType, placementName, 0, std::move(onNotShown)));
+    StartRoutine(ShowAdDelayed(adType, placementName, timings::kShowDelay, std::move(onNotShown)));
 }
 
 std::optional<AdWeave::Refusal> AdWeave::ShowRefusal(
@@ -110,8 +103,8 @@ engine::Routine AdWeave::ShowAdDelayed(AdType adType, PlacementNames placementNa
         Run(onNotShown);
         co_return;
     }
-    co_await engine::WaitForSecondsRealtime{adType == AdType::Interstitial ? kInterstitialShowDelay
-                                                                           : delay};
+    co_await engine::WaitForSecondsRealtime{
+        adType == AdType::Interstitial ? timings::kInterstitialShowDelay : delay};
     std::shared_ptr<NetworkList> candidates = Candidates(adType);
     if (!candidates) {
         awlog::Warning(fmt::format("No {0} are loaded or available.", NameOf(adType)));
@@ -129,7 +122,7 @@ engine::Routine AdWeave::ShowAdDelayed(AdType adType, PlacementNames placementNa
         co_return;
     }
     awlog::Info(fmt::format("Showing {0} using {1} for placement {2}.", NameOf(adType),
-                            engine::ToString(network->Network()), engine::ToString(placementName)));
+                            NameOf(network), engine::ToString(placementName)));
     network->ShowAd(adType, ShowCallback(adType, candidates, network, std::move(onNotShown)));
 }
 
@@ -198,7 +191,7 @@ void AdWeave::OnShowEvent(AdType adType, const std::shared_ptr<NetworkList>& can
             ResumeBackgroundAds();
             AdWeaveEvents::RaiseAdEvent(adType, eventType, message);
             if (AWSettings::GetAutoRequestAds()) {
-                StartRequest(adType, network, kReRequestDelay, {});
+                StartRequest(adType, network, timings::kReRequestDelay, {});
             }
             if (eventType == AdEventType::AdFailedToShow) {
                 Run(onNotShown);
@@ -221,7 +214,7 @@ void AdWeave::ResumeBackgroundAds() {
 }
 
 engine::Routine AdWeave::ResumeAdsRoutine() {
-    co_await engine::WaitForSeconds{kResumeBackgroundAdsSeconds};
+    co_await engine::WaitForSeconds{timings::kResumeBackgroundAdsSeconds};
     awlog::Info("Resume background ads routine");
     pauseBackgroundAds_ = false;
 }
@@ -280,7 +273,7 @@ void AdWeave::ToggleAdLoader(bool isActive) {
     adLoader_->SetActive(isActive);
     if (isActive && !loaderOn_) {
         timeScaleBeforeLoader_ = engine::Time::timeScale();
-        engine::Time::SetTimeScale(kLoaderTimeScale);
+        engine::Time::SetTimeScale(timings::kLoaderTimeScale);
     } else if (!isActive && loaderOn_) {
         engine::Time::SetTimeScale(timeScaleBeforeLoader_);
     }

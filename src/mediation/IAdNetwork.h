@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "mediation/AdCallbacks.h"
@@ -40,5 +42,16 @@ public:
     // retried.
     virtual bool HasAdUnit(AdType adType) const = 0;
 };
+
+// A network adapter by its network's name, as the layer's messages give it.
+inline std::string_view NameOf(const IAdNetwork* network) {
+    return engine::ToString(network->Network());
+}
+
+// Whether the adapter loads the format.
+inline bool Supports(const IAdNetwork& network, AdType adType) {
+    return std::ranges::find(network.SupportedAdTypes(), adType) !=
+           network.SupportedAdTypes().end();
+}
 
 }  // namespace quillon::adweave

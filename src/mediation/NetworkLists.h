@@ -42,9 +42,4 @@ inline IAdNetwork* Find(const List& list, shared::Networks network) {
     return found != list.end() ? *found : nullptr;
 }
 
-inline bool Supports(const IAdNetwork& network, AdType adType) {
-    return std::ranges::find(network.SupportedAdTypes(), adType) !=
-           network.SupportedAdTypes().end();
-}
-
 }  // namespace quillon::adweave::network_lists

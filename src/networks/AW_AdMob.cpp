@@ -16,7 +16,9 @@ namespace quillon::adweave {
 namespace {
 
 using adapter::Answer;
+using adapter::AnswerAlreadyInitialized;
 using adapter::Report;
+using adapter::Say;
 using engine::ToString;
 
 constexpr double kReferenceDpi = 160;
@@ -58,15 +60,9 @@ const std::vector<AdType>& AW_AdMob::SupportedAdTypes() const {
     return types;
 }
 
-std::string AW_AdMob::Say(std::string_view format, AdType adType) const {
-    return fmt::format(fmt::runtime(format), ToString(network_), ToString(adType));
-}
-
 void AW_AdMob::Initialize(int32_t priority, InitializeCallback onComplete) {
     if (_isInitialized) {
-        if (onComplete) {
-            onComplete(true, fmt::format("{0} is already initialized.", ToString(network_)));
-        }
+        AnswerAlreadyInitialized(*this, onComplete);
         return;
     }
     const auto ids =
@@ -154,7 +150,7 @@ AdState AW_AdMob::GetAdState(AdType adType) const {
     if (const AdState* state = const_cast<AW_AdMob*>(this)->StateOf(adType)) {
         return *state;
     }
-    awlog::Info(Say("[{0}] GetAdState not supported for ad type: {1}", adType));
+    awlog::Info(Say(*this, "[{0}] GetAdState not supported for ad type: {1}", adType));
     return AdState::Unsupported;
 }
 
@@ -163,27 +159,28 @@ void AW_AdMob::SetAdState(AdType adType, AdState state) {
         *slot = state;
         return;
     }
-    awlog::Info(Say("[{0}] SetAdState not supported for ad type: {1}", adType));
+    awlog::Info(Say(*this, "[{0}] SetAdState not supported for ad type: {1}", adType));
 }
 
 void AW_AdMob::RequestAd(AdType adType, AdLoadCallback callbacks) {
-    const auto& supported = SupportedAdTypes();
-    if (std::ranges::find(supported, adType) == supported.end()) {
-        Answer(callbacks, false, Say("[{0}] - [{1}] is not supported by this network.", adType));
+    if (!Supports(*this, adType)) {
+        Answer(callbacks, false,
+               Say(*this, "[{0}] - [{1}] is not supported by this network.", adType));
         return;
     }
     if (IsAdAvailable(adType)) {
-        Answer(callbacks, false, Say("[{0}] - [{1}] already available", adType));
+        Answer(callbacks, false, Say(*this, "[{0}] - [{1}] already available", adType));
         return;
     }
     AdSlot& slot = *FullScreenSlot(adType);
     if (slot.state == AdState::Loading) {
-        Answer(callbacks, false, Say("[{0}] - [{1}] load request already in queue.", adType));
+        Answer(callbacks, false,
+               Say(*this, "[{0}] - [{1}] load request already in queue.", adType));
         return;
     }
     DestroyAd(adType, {});
     slot.state = AdState::Loading;
-    awlog::Info(Say("[{0}] Requesting {1}", adType));
+    awlog::Info(Say(*this, "[{0}] Requesting {1}", adType));
     std::string unit = AdUnitOf(adType);
     std::weak_ptr<int> life = life_;
     engine::sdk::MobileAds::Load(
@@ -259,7 +256,7 @@ void AW_AdMob::ShowAd(AdType adType, AdInteractionCallback callbacks) {
     }
     if (adType == AdType::MediumRectangle && mrecAd_.state == AdState::Showing) {
         Report(callbacks, AdEventType::AdShown,
-               Say("[{0}] {1} is already showing. No need to show again.", adType));
+               Say(*this, "[{0}] {1} is already showing. No need to show again.", adType));
         return;
     }
     if (adType == AdType::MediumRectangle) {
@@ -389,7 +386,7 @@ void AW_AdMob::HideAd(AdType adType, AdInteractionCallback callbacks) {
             bannerAd_.ad->Hide();
         }
     } else if (adType != AdType::NativeOverlay) {
-        awlog::Info(Say("[{0}] HideAd not supported for ad type: {1}", adType));
+        awlog::Info(Say(*this, "[{0}] HideAd not supported for ad type: {1}", adType));
     }
     SetAdState(adType, AdState::Hidden);
 }

@@ -8,6 +8,7 @@
 
 #include "mediation/AWSettingsTypes.h"
 #include "mediation/IAdNetwork.h"
+#include "mediation/MediationTimings.h"
 #include "networks/AdapterSlots.h"
 #include "platform/sdk/AdObject.h"
 #include "platform/sdk/BannerView.h"
@@ -19,7 +20,7 @@ namespace quillon::adweave {
 class AW_AdMob : public IAdNetwork {
 public:
     // An app-open ad is usable this long after it loaded.
-    static constexpr double APPOPEN_TIMEOUT = 4 * 60 * 60;
+    static constexpr double APPOPEN_TIMEOUT = timings::kAppOpenAdLifetime;
 
     AW_AdMob();
 
@@ -51,7 +52,6 @@ private:
     void ShowFullScreen(AdType adType, const AdInteractionCallback& callbacks);
     void ShowMediumRectangle(const AdInteractionCallback& callbacks);
     void ShowNativeOverlay(const AdInteractionCallback& callbacks);
-    std::string Say(std::string_view format, AdType adType) const;
 
     shared::Networks network_ = shared::Networks::ADMOB;
     bool _isInitialized = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mediation/MediationTimings.h"
 #include "networks/AW_GadsmeInteraction.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -15,7 +16,7 @@ namespace quillon::adweave {
 class AW_Gadsme : public engine::Component {
 public:
     bool continuousAudio = false;
-    float adDelay = 45.0f;  // seconds between two audio ads
+    float adDelay = timings::kAudioAdSeconds;  // seconds between two audio ads
     bool isInitialized = false;
     engine::Ref<AW_GadsmeInteraction> _gadsmeInteraction;
 

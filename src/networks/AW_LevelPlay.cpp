@@ -16,7 +16,9 @@ namespace quillon::adweave {
 namespace {
 
 using adapter::Answer;
+using adapter::AnswerAlreadyInitialized;
 using adapter::Report;
+using adapter::Say;
 using engine::ToString;
 using engine::sdk::LevelPlaySdk;
 
@@ -81,15 +83,9 @@ const std::vector<AdType>& AW_LevelPlay::SupportedAdTypes() const {
     return types;
 }
 
-std::string AW_LevelPlay::Say(std::string_view format, AdType adType) const {
-    return fmt::format(fmt::runtime(format), ToString(network_), ToString(adType));
-}
-
 void AW_LevelPlay::Initialize(int32_t priority, InitializeCallback onComplete) {
     if (_isInitialized) {
-        if (onComplete) {
-            onComplete(true, fmt::format("{0} is already initialized.", ToString(network_)));
-        }
+        AnswerAlreadyInitialized(*this, onComplete);
         return;
     }
     const bool testMode = AWSettings::TestMode();
@@ -208,16 +204,17 @@ bool AW_LevelPlay::IsAdAvailable(AdType adType) const {
 }
 
 void AW_LevelPlay::RequestAd(AdType adType, AdLoadCallback callbacks) {
-    const auto& supported = SupportedAdTypes();
-    if (std::ranges::find(supported, adType) == supported.end()) {
-        Answer(callbacks, false, Say("[{0}] - [{1}] is not supported by this network.", adType));
+    if (!Supports(*this, adType)) {
+        Answer(callbacks, false,
+               Say(*this, "[{0}] - [{1}] is not supported by this network.", adType));
     } else if (AdUnitOf(adType).empty()) {
         Answer(callbacks, false,
-               Say("[{0}] - [{1}] cannot be loaded because ad unit id is empty.", adType));
+               Say(*this, "[{0}] - [{1}] cannot be loaded because ad unit id is empty.", adType));
     } else if (IsAdAvailable(adType)) {
-        Answer(callbacks, false, Say("[{0}] - [{1}] already available", adType));
+        Answer(callbacks, false, Say(*this, "[{0}] - [{1}] already available", adType));
     } else if (GetAdState(adType) == AdState::Loading) {
-        Answer(callbacks, false, Say("[{0}] - [{1}] load request already in queue.", adType));
+        Answer(callbacks, false,
+               Say(*this, "[{0}] - [{1}] load request already in queue.", adType));
     } else {
         DestroyAd(adType, {});
         SetAdState(adType, AdState::Loading);
@@ -255,7 +252,7 @@ void AW_LevelPlay::WatchLoad(AdType adType, adapter::AdSlot<SdkAd>& slot,
         if (adType == AdType::Banner) {
             ShowAd(AdType::Banner, {});
         }
-        Answer(callbacks, true, Say("[{0}] - [{1}] loaded successfully", adType));
+        Answer(callbacks, true, Say(*this, "[{0}] - [{1}] loaded successfully", adType));
     }));
     slot.subscriptions.push_back(slot.ad->OnLoadFailed.Connect(
         [this, adType, unit, callbacks](const std::string& error, int32_t code) {
@@ -276,7 +273,7 @@ void AW_LevelPlay::ShowAd(AdType adType, AdInteractionCallback callbacks) {
     }
     if (IsView(adType) && GetAdState(adType) == AdState::Showing) {
         Report(callbacks, AdEventType::AdShown,
-               Say("[{0}] {1} is already showing. No need to show again.", adType));
+               Say(*this, "[{0}] {1} is already showing. No need to show again.", adType));
         return;
     }
     if (IsView(adType)) {
@@ -336,7 +333,8 @@ void AW_LevelPlay::HideAd(AdType adType, AdInteractionCallback callbacks) {
     if (ViewSlot* view = ViewOf(adType)) {
         if (view->ad) {
             view->ad->Hide();
-            Report(callbacks, AdEventType::AdHidden, Say("[{0}] {1} hidden successfully", adType));
+            Report(callbacks, AdEventType::AdHidden,
+                   Say(*this, "[{0}] {1} hidden successfully", adType));
         }
     }
     SetAdState(adType, AdState::Hidden);
@@ -348,7 +346,7 @@ void AW_LevelPlay::DestroyAd(AdType adType, AdInteractionCallback callbacks) {
     const bool released = view ? view->Release() : slot && slot->Release();
     if (released) {
         Report(callbacks, AdEventType::AdDestroyed,
-               Say("[{0}] {1} destroyed successfully", adType));
+               Say(*this, "[{0}] {1} destroyed successfully", adType));
     }
     SetAdState(adType, AdState::Destroyed);
 }

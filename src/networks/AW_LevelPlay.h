@@ -45,7 +45,6 @@ private:
     void WatchLoad(AdType adType, adapter::AdSlot<SdkAd>& slot, const AdLoadCallback& callbacks);
     void ShowView(AdType adType, const AdInteractionCallback& callbacks);
     void ShowFullScreen(AdType adType, const AdInteractionCallback& callbacks);
-    std::string Say(std::string_view format, AdType adType) const;
 
     shared::Networks network_ = shared::Networks::LEVELPLAY_PRIMARY;
     bool _isInitialized = false;

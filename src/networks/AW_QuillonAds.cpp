@@ -8,6 +8,7 @@
 #include "mediation/AWLog.h"
 #include "mediation/AWSettingsHelper.h"
 #include "mediation/AdWeaveEvents.h"
+#include "mediation/MediationTimings.h"
 #include "networks/CampaignFiles.h"
 #include "networks/SpotlightAdTemplate.h"
 #include "networks/SpotlightEvents.h"
@@ -48,7 +49,7 @@ void AW_QuillonAds::Initialize() {
     LoadOrCreateData(AWSettingsHelper::Campaigns());
     _initialized = true;
     spotlightClosed_ = AdWeaveEvents::OnSpotlightClosed().Connect([this] { ShowAd(); });
-    RequestAd(1);
+    RequestAd(timings::kSpotlightRequestDelay);
 }
 
 void AW_QuillonAds::LoadOrCreateData(const std::vector<shared::CampaignData>& remote) {
@@ -185,7 +186,7 @@ void AW_QuillonAds::ShowAd() {
     _isSpotlightReady = false;
     RaiseSpotlightEvent(AdEventType::AdShown,
                         "Spotlight ad shown for project Id ({0}) project name ({1})", campaign);
-    RequestAd(5);
+    RequestAd(timings::kNextSpotlightDelay);
 }
 
 void AW_QuillonAds::HideAd() {

@@ -112,7 +112,7 @@ TEST_F(GamePlaySceneTest, LevelStartsWithItsTimeCountersAndBriefAtThePauseTimeSc
     ASSERT_NE(rider, nullptr);
     EXPECT_TRUE(rider->ActiveSelf());
     EXPECT_FALSE(engine::FindObject("GamePlay/Players/Rosa")->ActiveSelf());
-    EXPECT_EQ(rider->GetTransform().Position(), record->PrimaryPlayer.Position.ToGlm());
+    EXPECT_EQ(rider->GetTransform().Position(), record->PrimaryPlayer.Position);
 
     Advance(5);  // reading the brief takes no time off
     EXPECT_EQ(Text("GameTimer/TimerText"),

@@ -7,6 +7,7 @@
 #include "framework/settings/LUMSettings.h"
 #include "mediation/AdWeaveEvents.h"
 #include "mediation/MediationFixture.h"
+#include "mediation/MediationTimings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -265,7 +266,7 @@ TEST_F(AdWeaveShowTest, AppOpenOnReturnToTheForegroundUnlessBackgroundAdsArePaus
     engine::Application::SetPaused(false);
     RunFrames(2);
     ASSERT_EQ(adMob.shows[AdType::AppOpen], before + 1);
-    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), AdWeave::kLoaderTimeScale);
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), quillon::adweave::timings::kLoaderTimeScale);
     EXPECT_TRUE(Captured().Contains("[ADWEAVE] Toggling Ad loader state to : True"));
     adMob.Close(AdType::AppOpen);
     EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 0);

@@ -1,8 +1,5 @@
 #include "app/backend/RequestGate.h"
 
-#include <httplib.h>
-
-#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -17,9 +14,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -27,11 +25,14 @@
 
 #include <fmt/format.h>
 
+#include "app/backend/Connection.h"
+#include "app/backend/GateClock.h"
+#include "app/backend/GateStream.h"
+#include "app/backend/SocketAddress.h"
+
 namespace lasso::backend {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr std::size_t kDrainLimit = 1024 * 1024;  // bytes read and dropped after a refusal
@@ -39,159 +40,13 @@ constexpr auto kDrainTime = std::chrono::milliseconds(1000);   // at most, and w
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);  // after running out of descriptors
 constexpr int kAcceptsPerWake = 64;
 
-Clock::duration Seconds(double seconds) {
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-// Milliseconds for poll() until `when`, rounded up, between 0 and `cap`.
-int MillisecondsUntil(Clock::time_point when, Clock::time_point now, int cap) {
-    if (when <= now) {
-        return 0;
-    }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
-    return static_cast<int>(std::min<std::int64_t>(left, cap));
+GateClock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<GateClock::duration>(std::chrono::duration<double>(seconds));
 }
 
 void Log(const std::string& line) {
     std::fprintf(stderr, "lasso-backend: %s\n", line.c_str());
 }
-
-// The address text and port of a socket address (IPv4-mapped IPv6 addresses as IPv4).
-std::pair<std::string, int> AddressOf(const sockaddr_storage& address) {
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-        inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
-        return {text, ntohs(v4.sin_port)};
-    }
-    if (address.ss_family == AF_INET6) {
-        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-        inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
-        std::string_view shown = text;
-        if (shown.starts_with("::ffff:") && shown.find('.') != std::string_view::npos) {
-            shown.remove_prefix(7);
-        }
-        return {std::string(shown), ntohs(v6.sin6_port)};
-    }
-    return {"unknown", 0};
-}
-
-struct Connection {
-    enum class Phase {
-        Handshake,  // TLS handshake
-        Waiting,    // no byte of the next request yet
-        Reading,    // a request is arriving
-        Draining,   // refused: input is read and dropped until the peer closes
-    };
-
-    Connection(int socket, SSL_CTX* tls, std::pair<std::string, int> peerAddress,
-               const HeadLimits& limits)
-        : transport(socket, tls),
-          peer(std::move(peerAddress.first)),
-          peerPort(peerAddress.second),
-          head(limits) {}
-
-    Transport transport;
-    std::string peer;
-    int peerPort = 0;
-    Phase phase = Phase::Waiting;
-    Clock::time_point deadline;         // when the current phase ends
-    Clock::time_point requestDeadline;  // when the current request must have been answered
-    bool fresh = true;                  // its first request: the deadline runs from acceptance
-    std::string buffer;                 // received and not yet served
-    HeadReader head;
-    std::size_t requestBytes = 0;  // of the request with a worker, at the start of the buffer
-    bool continueSent = false;
-    bool peerClosed = false;
-    bool wantWrite = false;  // poll for writing (TLS)
-    int served = 0;
-    bool keep = false;  // set by the worker: the connection may carry another request
-    std::size_t drained = 0;
-};
-
-using ConnectionPtr = std::unique_ptr<Connection>;
-
-// The request a worker serves: its bytes from the connection's buffer (reads end with the
-// request), its answer straight to the socket, writes waiting for the socket until the deadline.
-class GateStream final : public httplib::Stream {
-public:
-    GateStream(Connection& connection, Clock::time_point deadline)
-        : connection_(connection), end_(connection.requestBytes), deadline_(deadline) {}
-
-    bool Failed() const { return failed_; }
-
-    bool is_readable() const override { return position_ < end_; }
-    bool is_writable() const override { return !failed_ && Clock::now() < deadline_; }
-
-    ssize_t read(char* data, size_t size) override {
-        const std::size_t count = std::min(size, end_ - position_);
-        std::memcpy(data, connection_.buffer.data() + position_, count);
-        position_ += count;
-        return static_cast<ssize_t>(count);
-    }
-
-    using httplib::Stream::write;
-    ssize_t write(const char* data, size_t size) override {
-        std::size_t done = 0;
-        while (done < size && !failed_) {
-            const IoResult put = connection_.transport.Write(data + done, size - done);
-            if (put.status == IoStatus::Done) {
-                done += put.bytes;
-            } else if ((put.status == IoStatus::WantWrite || put.status == IoStatus::WantRead) &&
-                       WaitFor(put.status == IoStatus::WantRead ? POLLIN : POLLOUT)) {
-                continue;
-            } else {
-                failed_ = true;
-            }
-        }
-        return failed_ ? -1 : static_cast<ssize_t>(size);
-    }
-
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ip = connection_.peer;
-        port = connection_.peerPort;
-    }
-
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getsockname(connection_.transport.Socket(), reinterpret_cast<sockaddr*>(&address),
-                          &length) == 0) {
-            std::tie(ip, port) = AddressOf(address);
-        }
-    }
-
-    // httplib only compares it with FD_SETSIZE (it never selects on this stream).
-    socket_t socket() const override {
-        const int socket = connection_.transport.Socket();
-        return socket < FD_SETSIZE ? socket : 0;
-    }
-
-private:
-    bool WaitFor(short events) {
-        for (;;) {
-            const auto now = Clock::now();
-            if (now >= deadline_) {
-                return false;
-            }
-            pollfd entry{connection_.transport.Socket(), events, 0};
-            const int ready =
-                ::poll(&entry, 1, std::max(1, MillisecondsUntil(deadline_, now, 1000)));
-            if (ready > 0) {
-                return true;
-            }
-            if (ready < 0 && errno != EINTR) {
-                return false;
-            }
-        }
-    }
-
-    Connection& connection_;
-    std::size_t end_;
-    std::size_t position_ = 0;
-    Clock::time_point deadline_;
-    bool failed_ = false;
-};
 
 }  // namespace
 
@@ -214,8 +69,8 @@ struct RequestGate::Impl {
     void TakeReturned();
     void Recycle(ConnectionPtr connection);
     void BeginShutdown();
-    void ExpireDue(Clock::time_point now);
-    void AcceptAll(Clock::time_point now);
+    void ExpireDue(GateClock::time_point now);
+    void AcceptAll(GateClock::time_point now);
     void OnReady(ConnectionPtr& connection, short events);
     void ReadAvailable(ConnectionPtr& connection);
     void Evaluate(ConnectionPtr& connection);
@@ -223,7 +78,7 @@ struct RequestGate::Impl {
     void Refuse(ConnectionPtr& connection, int status, std::string_view reason);
     void Drain(ConnectionPtr& connection);
     void Close(ConnectionPtr& connection);
-    void NoteRefusedConnection(Clock::time_point now);
+    void NoteRefusedConnection(GateClock::time_point now);
     std::size_t MaxBuffered() const {
         return settings.head.maxHeadBytes + settings.maxBodyBytes + kReadChunk;
     }
@@ -248,9 +103,9 @@ struct RequestGate::Impl {
     int open = 0;
     int inFlight = 0;  // with a worker
     bool shuttingDown = false;
-    Clock::time_point acceptPausedUntil;
+    GateClock::time_point acceptPausedUntil;
     std::size_t refusedUnlogged = 0;
-    Clock::time_point lastRefusalLog;
+    GateClock::time_point lastRefusalLog;
 
     std::mutex mutex;  // guards the three below
     std::condition_variable work;
@@ -307,11 +162,9 @@ int RequestGate::Listen(const std::string& host, int port, std::string* error) {
     if (socket < 0) {
         return fail(fmt::format("cannot listen on {0} port {1}", host, port));
     }
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
     impl_->listening = socket;
-    return AddressOf(address).second;
+    const std::optional<SocketAddress> local = LocalAddressOf(socket);
+    return local ? local->port : 0;
 }
 
 void RequestGate::Stop() {
@@ -350,7 +203,7 @@ void RequestGate::Impl::Loop() {
         if (stopRequested && !shuttingDown) {
             BeginShutdown();
         }
-        const Clock::time_point now = Clock::now();
+        const GateClock::time_point now = GateClock::now();
         ExpireDue(now);
         std::erase(connections, nullptr);
         if (shuttingDown && connections.empty() && inFlight == 0) {
@@ -364,7 +217,7 @@ void RequestGate::Impl::Loop() {
             entries.push_back({listening, POLLIN, 0});
         }
         const std::size_t first = entries.size();
-        Clock::time_point next = now + std::chrono::seconds(1);
+        GateClock::time_point next = now + std::chrono::seconds(1);
         if (!accepting && listening >= 0) {
             next = std::min(next, acceptPausedUntil);
         }
@@ -384,7 +237,7 @@ void RequestGate::Impl::Loop() {
             [[maybe_unused]] const ssize_t got = ::read(wake, &count, sizeof count);
         }
         if (accepting && entries[1].revents != 0) {
-            AcceptAll(Clock::now());
+            AcceptAll(GateClock::now());
         }
         for (std::size_t i = 0; i < polled; ++i) {
             if (entries[first + i].revents != 0 && connections[i]) {
@@ -419,12 +272,12 @@ void RequestGate::Impl::Recycle(ConnectionPtr connection) {
     c.continueSent = false;
     c.fresh = false;
     c.phase = Connection::Phase::Waiting;
-    c.deadline = Clock::now() + Seconds(settings.keepAliveTimeout);
+    c.deadline = GateClock::now() + Seconds(settings.keepAliveTimeout);
     connections.push_back(std::move(connection));
     ConnectionPtr& back = connections.back();
     if (!c.buffer.empty()) {  // the next request came with the last one
         c.phase = Connection::Phase::Reading;
-        c.requestDeadline = c.deadline = Clock::now() + Seconds(settings.requestDeadline);
+        c.requestDeadline = c.deadline = GateClock::now() + Seconds(settings.requestDeadline);
         Evaluate(back);
     } else if (c.transport.HasPending()) {
         ReadAvailable(back);
@@ -444,7 +297,7 @@ void RequestGate::Impl::BeginShutdown() {
     }
 }
 
-void RequestGate::Impl::ExpireDue(Clock::time_point now) {
+void RequestGate::Impl::ExpireDue(GateClock::time_point now) {
     for (ConnectionPtr& connection : connections) {
         if (!connection || connection->deadline > now) {
             continue;
@@ -457,7 +310,7 @@ void RequestGate::Impl::ExpireDue(Clock::time_point now) {
     }
 }
 
-void RequestGate::Impl::AcceptAll(Clock::time_point now) {
+void RequestGate::Impl::AcceptAll(GateClock::time_point now) {
     for (int i = 0; i < kAcceptsPerWake; ++i) {
         sockaddr_storage address{};
         socklen_t length = sizeof address;
@@ -473,8 +326,8 @@ void RequestGate::Impl::AcceptAll(Clock::time_point now) {
             }
             return;
         }
-        std::pair<std::string, int> peer = AddressOf(address);
-        const auto [entry, added] = perAddress.try_emplace(peer.first, 0);
+        SocketAddress peer = AddressOf(address);
+        const auto [entry, added] = perAddress.try_emplace(peer.ip, 0);
         if (entry->second >= settings.connectionsPerAddress || open >= settings.maxConnections) {
             if (entry->second == 0) {
                 perAddress.erase(entry);
@@ -496,7 +349,7 @@ void RequestGate::Impl::AcceptAll(Clock::time_point now) {
     }
 }
 
-void RequestGate::Impl::NoteRefusedConnection(Clock::time_point now) {
+void RequestGate::Impl::NoteRefusedConnection(GateClock::time_point now) {
     ++refusedUnlogged;
     if (!settings.quiet && now - lastRefusalLog >= std::chrono::seconds(1)) {
         Log(fmt::format("refused {0} connection(s): over the limit per address or in all",
@@ -547,7 +400,7 @@ void RequestGate::Impl::ReadAvailable(ConnectionPtr& connection) {
             if (c.phase == Connection::Phase::Waiting) {
                 c.phase = Connection::Phase::Reading;
                 if (!c.fresh) {
-                    c.requestDeadline = Clock::now() + Seconds(settings.requestDeadline);
+                    c.requestDeadline = GateClock::now() + Seconds(settings.requestDeadline);
                 }
                 c.deadline = c.requestDeadline;
             }
@@ -633,7 +486,7 @@ void RequestGate::Impl::Dispatch(ConnectionPtr& connection, std::size_t requestB
 void RequestGate::Impl::Refuse(ConnectionPtr& connection, int status, std::string_view reason) {
     Connection& c = *connection;
     if (!settings.quiet) {
-        Log(fmt::format("refused a request from {0}: {1} {2}", c.peer, status, reason));
+        Log(fmt::format("refused a request from {0}: {1} {2}", c.peer.ip, status, reason));
     }
     const std::string body = fmt::format(R"({{"detail": "{0}"}})", reason);
     const std::string answer = fmt::format(
@@ -657,8 +510,8 @@ void RequestGate::Impl::Refuse(ConnectionPtr& connection, int status, std::strin
     c.buffer = std::string();
     c.wantWrite = false;
     c.drained = 0;
-    c.deadline =
-        Clock::now() + std::min<Clock::duration>(kDrainTime, Seconds(settings.requestDeadline));
+    c.deadline = GateClock::now() +
+                 std::min<GateClock::duration>(kDrainTime, Seconds(settings.requestDeadline));
 }
 
 void RequestGate::Impl::Drain(ConnectionPtr& connection) {
@@ -681,7 +534,7 @@ void RequestGate::Impl::Close(ConnectionPtr& connection) {
     if (!connection) {
         return;
     }
-    if (const auto entry = perAddress.find(connection->peer); entry != perAddress.end()) {
+    if (const auto entry = perAddress.find(connection->peer.ip); entry != perAddress.end()) {
         if (--entry->second <= 0) {
             perAddress.erase(entry);
         }

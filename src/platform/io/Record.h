@@ -149,6 +149,19 @@ constexpr FieldSpec<Owner, Member> Field(std::string_view name, Member Owner::*m
     return {name, member};
 }
 
+namespace detail {
+
+// Reads each of `fields`, a tuple of fields of `Owner`, from the object `json` over `owner`.
+template <class Owner, class Fields>
+bool ReadFields(const nlohmann::ordered_json& json, Owner& owner, const Fields& fields,
+                ReadContext& context) {
+    return std::apply(
+        [&](const auto&... field) { return (field.ReadFrom(json, owner, context) && ...); },
+        fields);
+}
+
+}  // namespace detail
+
 template <>
 struct ValueConverter<bool> {
     static nlohmann::ordered_json Write(bool value) { return value; }
@@ -326,9 +339,7 @@ struct ValueConverter<T> {
         if (!json.is_object()) {
             return context.Fail("expected an object");
         }
-        return std::apply(
-            [&](const auto&... field) { return (field.ReadFrom(json, record, context) && ...); },
-            T::Fields());
+        return detail::ReadFields(json, record, T::Fields(), context);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <tuple>
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
@@ -17,9 +18,15 @@ namespace detail {
 bool ReadFloats(const nlohmann::ordered_json& json, std::span<float> out,
                 std::string_view expectation, ReadContext& context);
 
+// The keys of a vector written as an object.
+inline constexpr auto kVectorFields = std::make_tuple(
+    Field("x", &glm::vec3::x), Field("y", &glm::vec3::y), Field("z", &glm::vec3::z));
+
 }  // namespace detail
 
-// A vector is an array of three numbers: [x, y, z].
+// A vector is written as an array of three numbers, [x, y, z], and read from one or from an
+// object {"x": ..., "y": ..., "z": ...}, whose keys are found and read as a record's fields are:
+// a missing key keeps its component.
 template <>
 struct ValueConverter<glm::vec3> {
     static nlohmann::ordered_json Write(const glm::vec3& value) {
@@ -27,6 +34,12 @@ struct ValueConverter<glm::vec3> {
                 detail::ShortestDouble(value.z)};
     }
     static bool Read(const nlohmann::ordered_json& json, glm::vec3& out, ReadContext& context) {
+        if (json.is_object()) {
+            return detail::ReadFields(json, out, detail::kVectorFields, context);
+        }
+        if (!json.is_array()) {
+            return context.Fail("expected an array of 3 numbers or an object with x, y and z");
+        }
         float xyz[3] = {};
         if (!detail::ReadFloats(json, xyz, "expected an array of 3 numbers", context)) {
             return false;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +13,9 @@
 #include <fmt/format.h>
 
 #include "platform/io/Text.h"
+#include "platform/web/CurlHandles.h"
 #include "platform/web/DownloadBody.h"
+#include "platform/web/UrlParts.h"
 
 namespace engine {
 namespace {
@@ -76,46 +77,6 @@ std::string ProtocolErrorText(std::string_view statusLine, long code) {
         line += ReasonPhrase(code);
     }
     return line;
-}
-
-template <auto Release>
-struct CurlDeleter {
-    template <class T>
-    void operator()(T* handle) const {
-        Release(handle);
-    }
-};
-using EasyHandle = std::unique_ptr<CURL, CurlDeleter<curl_easy_cleanup>>;
-using UrlHandle = std::unique_ptr<CURLU, CurlDeleter<curl_url_cleanup>>;
-using HeaderList = std::unique_ptr<curl_slist, CurlDeleter<curl_slist_free_all>>;
-using CurlText = std::unique_ptr<char, CurlDeleter<curl_free>>;
-
-// One part of a parsed URL; nullopt when it has none.
-std::optional<std::string> UrlPart(CURLU* url, CURLUPart part, unsigned int flags = 0) {
-    char* text = nullptr;
-    if (curl_url_get(url, part, &text, flags) != CURLUE_OK) {
-        return std::nullopt;
-    }
-    return std::string(CurlText(text).get());
-}
-
-// Scheme, host and port of a URL, lower-cased; empty when it does not parse.
-std::string Origin(const std::string& url) {
-    const UrlHandle parsed(curl_url());
-    if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-        return {};
-    }
-    const auto scheme = UrlPart(parsed.get(), CURLUPART_SCHEME);
-    const auto host = UrlPart(parsed.get(), CURLUPART_HOST);
-    const auto port = UrlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
-    if (!scheme || !host || !port) {
-        return {};
-    }
-    return ToLowerAscii(fmt::format("{0}://{1}:{2}", *scheme, *host, *port));
-}
-
-std::string SchemeOf(const std::string& origin) {
-    return origin.substr(0, origin.find(':'));
 }
 
 // Hosts that never go through a proxy: the environment's list plus the loopback names.
@@ -490,19 +451,18 @@ bool IsRedirect(const ExchangeResult& result) {
 
 // Points `hop` at the redirect target, which keeps the request headers only on the request's own
 // origin; the refusal instead when the redirect may not be followed.
-std::optional<Outcome> FollowRedirect(Hop& hop, const std::string& origin,
+std::optional<Outcome> FollowRedirect(Hop& hop, const std::optional<UrlOrigin>& origin,
                                       const std::string& target, int redirects, int limit) {
     if (redirects >= limit) {
         return Failure(WebRequestResult::ConnectionError,
                        fmt::format("Maximum ({0}) redirects followed", limit));
     }
-    const std::string next = Origin(target);
-    const std::string scheme = SchemeOf(next);
-    if (scheme != "http" && scheme != "https") {
+    const std::optional<UrlOrigin> next = OriginOf(target);
+    if (!next || (next->scheme != "http" && next->scheme != "https")) {
         return Failure(WebRequestResult::ConnectionError,
                        "Redirect to an unsupported address refused");
     }
-    if (SchemeOf(origin) == "https" && scheme == "http") {
+    if (origin && origin->scheme == "https" && next->scheme == "http") {
         return Failure(WebRequestResult::ConnectionError, "Redirect from https to http refused");
     }
     hop.sendHeaders = hop.sendHeaders && next == origin;
@@ -533,7 +493,7 @@ Outcome Run(Job& job, CURLM* multi, const std::atomic<bool>& stopping) {
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(job.timeout));
     Exchange exchange(job, stopping, body, deadline);
-    const std::string origin = Origin(job.url);
+    const std::optional<UrlOrigin> origin = OriginOf(job.url);
     const bool follows = job.method != WebRequest::Method::PostForm && job.redirectLimit > 0;
     Hop hop{job.url};
     for (int redirects = 0;; ++redirects) {

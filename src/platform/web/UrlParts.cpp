@@ -1,45 +1,61 @@
 #include "platform/web/UrlParts.h"
 
-#include <memory>
-
-#include <curl/curl.h>
+#include "platform/io/Text.h"
+#include "platform/web/CurlHandles.h"
 
 namespace engine {
 
 namespace {
 
-struct UrlDeleter {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-struct TextDeleter {
-    void operator()(char* text) const { curl_free(text); }
-};
+// `url` parsed with `flags`; null when it does not parse.
+UrlHandle Parse(const std::string& url, unsigned int flags) {
+    UrlHandle handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), flags) != CURLUE_OK) {
+        return nullptr;
+    }
+    return handle;
+}
 
-std::optional<std::string> Part(CURLU* handle, CURLUPart part, unsigned int flags) {
+// One part of a parsed URL; nullopt when it has none.
+std::optional<std::string> Part(CURLU* handle, CURLUPart part, unsigned int flags = 0) {
     char* raw = nullptr;
     if (curl_url_get(handle, part, &raw, flags) != CURLUE_OK) {
         return std::nullopt;
     }
-    const std::unique_ptr<char, TextDeleter> text(raw);
-    return std::string(raw);
+    return std::string(CurlText(raw).get());
 }
 
 }  // namespace
 
 std::optional<UrlParts> ParseURL(std::string_view url) {
-    const std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
     const std::string text(url);
-    if (!handle || text.find('\0') != std::string::npos ||
-        curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
-            CURLUE_OK) {
+    if (text.find('\0') != std::string::npos) {
         return std::nullopt;
     }
-    auto scheme = Part(handle.get(), CURLUPART_SCHEME, 0);
+    const UrlHandle handle = Parse(text, CURLU_NON_SUPPORT_SCHEME);
+    if (!handle) {
+        return std::nullopt;
+    }
+    auto scheme = Part(handle.get(), CURLUPART_SCHEME);
     auto path = Part(handle.get(), CURLUPART_PATH, CURLU_URLDECODE);
     if (!scheme || !path) {
         return std::nullopt;
     }
     return UrlParts{std::move(*scheme), std::move(*path)};
+}
+
+std::optional<UrlOrigin> OriginOf(std::string_view url) {
+    const UrlHandle handle = Parse(std::string(url), 0);
+    if (!handle) {
+        return std::nullopt;
+    }
+    const auto scheme = Part(handle.get(), CURLUPART_SCHEME);
+    const auto host = Part(handle.get(), CURLUPART_HOST);
+    const auto port = Part(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (!scheme || !host || !port) {
+        return std::nullopt;
+    }
+    return UrlOrigin{ToLowerAscii(*scheme), ToLowerAscii(*host), ToLowerAscii(*port)};
 }
 
 }  // namespace engine

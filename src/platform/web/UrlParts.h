@@ -16,4 +16,17 @@ struct UrlParts {
 // URL or its path does not decode.
 std::optional<UrlParts> ParseURL(std::string_view url);
 
+// Where a URL's answers come from, in lower case: two URLs of one origin share its headers.
+struct UrlOrigin {
+    std::string scheme;
+    std::string host;
+    std::string port;  // the scheme's default when the URL names none
+
+    bool operator==(const UrlOrigin&) const = default;
+};
+
+// The origin of an absolute URL of a scheme libcurl supports (read up to a NUL byte, as libcurl
+// reads it); nullopt when it does not parse.
+std::optional<UrlOrigin> OriginOf(std::string_view url);
+
 }  // namespace engine

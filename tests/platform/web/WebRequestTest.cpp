@@ -175,6 +175,9 @@ void AddRoutes(LoopbackServer& server) {
     http.Get("/redirect-loop", [](const httplib::Request&, httplib::Response& response) {
         response.set_redirect("/redirect-loop");
     });
+    http.Get("/redirect-ftp", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("ftp://localhost/echo");
+    });
     http.Post("/post-redirect", [](const httplib::Request&, httplib::Response& response) {
         response.set_redirect("/echo", 303);
     });
@@ -494,6 +497,12 @@ TEST_F(WebRequestTest, RedirectLimitsAndPostAnswers) {
     EXPECT_EQ(loop->Result(), WebRequestResult::ConnectionError);
     EXPECT_EQ(loop->Error(), "Maximum (5) redirects followed");
 
+    auto ftp = WebRequest::Get(Url("/redirect-ftp"));
+    ftp->Send();
+    ASSERT_TRUE(Done(ftp));
+    EXPECT_EQ(ftp->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(ftp->Error(), "Redirect to an unsupported address refused");
+
     auto none = WebRequest::Get(Url("/redirect-same"));
     none->SetRedirectLimit(0);
     none->Send();
@@ -506,7 +515,7 @@ TEST_F(WebRequestTest, RedirectLimitsAndPostAnswers) {
     ASSERT_TRUE(Done(post));
     EXPECT_EQ(post->Result(), WebRequestResult::Success);
     EXPECT_EQ(post->ResponseCode(), 303);
-    EXPECT_EQ(server_.Requests().size(), 8u);  // 6 for the loop, 1, 1
+    EXPECT_EQ(server_.Requests().size(), 9u);  // 6 for the loop, 1, 1, 1
 }
 
 TEST_F(WebRequestTest, AbortEndsATransferInFlight) {
