@@ -64,7 +64,7 @@ std::string FolderOf(const fs::path& relative) {
     auto part = relative.begin();
     std::string folder = part->string();
     if (folder == "platform" && ++part != relative.end()) {
-        folder += "/" + part->string();
+        folder.append("/").append(part->string());
     }
     return folder;
 }
