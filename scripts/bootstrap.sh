@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libimgui-dev libsndfile1-dev libpng-dev
+  libfontconfig-dev libfreetype-dev fonts-quicksand
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 

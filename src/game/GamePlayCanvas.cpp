@@ -23,6 +23,8 @@ using Action = void (LUM_GameController::*)();
 
 constexpr engine::Color kPressedShade{0.6f, 0.6f, 0.6f, 1};
 constexpr float kNoticeSeconds = 2;
+constexpr engine::Color kCardShade{0.98f, 0.93f, 0.82f, 1};  // parchment
+constexpr engine::Color kCardInk{0.30f, 0.18f, 0.08f, 1};
 
 // A small box that covers nothing; hidden until the controller shows it.
 engine::GameObject& AddBox(engine::GameObject& canvas, const std::string& name,
@@ -52,18 +54,20 @@ void AddHud(engine::GameObject& canvas, LUM_GameController& controller) {
     auto& ui = controller.Interface;
     engine::GameObject& timer = views::AddView(canvas, "GameTimer", {0, 480});
     ui.GameTimer = timer;
-    ui.TimerText = views::AddText(timer, "TimerText", "00:00");
-    ui.ObjectiveText = views::AddText(canvas, "ObjectiveText", "", {0, 400});
+    ui.TimerText = views::AddHudText(timer, "TimerText", "00:00");
+    ui.ObjectiveText = views::AddHudText(canvas, "ObjectiveText", "", {0, 400}, {1200, 70});
 
     engine::GameObject& counters = views::AddView(canvas, "Counters", {-800, 300});
     float y = 0;
     for (const quillon::lumen::CatchRule& rule : quillon::lumen::kCatchRules) {
         engine::Text& label =
-            views::AddText(counters, std::string(rule.kindName) + "Text", "0", {0, y -= 50});
+            views::AddHudText(counters, std::string(rule.kindName) + "Text", "0", {0, y -= 50});
         controller.CounterLabel(rule.kind) = label;
     }
-    engine::GameObject& captured = views::AddView(canvas, "CapturedText", {0, 200});
-    captured.AddComponent<engine::Text>().text = "Captured !";
+    engine::Text& capturedText =
+        views::AddHudText(canvas, "CapturedText", "Captured !", {0, 200}, {600, 100});
+    capturedText.fontSize = 64;
+    engine::GameObject& captured = capturedText.GetGameObject();
     captured.AddComponent<HideAfterTime>().time = kNoticeSeconds;
     captured.SetActive(false);
     controller.CapturedText = captured;
@@ -77,7 +81,7 @@ void AddHud(engine::GameObject& canvas, LUM_GameController& controller) {
         .buttonName = "Throw";
     engine::GameObject& pressed = AddBox(canvas, "ThrowButtonPressed", {800, -400});
     pressed.AddComponent<engine::Image>().color = kPressedShade;
-    views::AddText(pressed, "Label", "Throw");
+    views::AddLabel(pressed, "Throw");
     AddButton(canvas, "PauseButton", "Pause", {850, 480}, controller,
               &LUM_GameController::PauseGame)
         .GetGameObject()
@@ -90,7 +94,10 @@ void AddPanels(engine::GameObject& canvas, LUM_GameController& controller, size_
     auto& ui = controller.Interface;
     engine::GameObject& brief = views::AddPanel(canvas, "LevelBrief");
     ui.LevelBrief = brief;
-    ui.BriefingText = views::AddText(brief, "BriefingText", "", {0, 100});
+    engine::Text& briefing = views::AddText(brief, "BriefingText", "", {0, 100}, {1100, 260});
+    briefing.fontSize = 44;
+    briefing.minFontSize = 28;
+    ui.BriefingText = briefing;
     AddButton(brief, "PlayButton", "Play", {0, -120}, controller,
               &LUM_GameController::HideLevelBrief);
 
@@ -139,9 +146,14 @@ std::vector<engine::GameObject*> BuildTutorialCards(engine::GameObject& root,
     for (size_t i = 0; i < record.Cards.size(); ++i) {
         const TutorialCardRecord& entry = record.Cards[i];
         engine::GameObject& card = views::AddView(*panel, "Card" + std::to_string(i + 1), {0, 100});
-        card.AddComponent<engine::Image>();
-        views::AddText(card, "InstructionText", entry.Instruction);
-        views::AddButton(card, "OkButton", entry.ButtonLabel, {0, -80});
+        card.GetComponent<engine::RectTransform>()->sizeDelta = {1000, 320};
+        card.AddComponent<engine::Image>().color = kCardShade;
+        engine::Text& instruction =
+            views::AddText(card, "InstructionText", entry.Instruction, {0, 50}, {920, 180});
+        instruction.fontSize = 40;
+        instruction.minFontSize = 26;
+        instruction.color = kCardInk;
+        views::AddButton(card, "OkButton", entry.ButtonLabel, {0, -100});
         card.SetActive(false);
         cards.push_back(&card);
     }

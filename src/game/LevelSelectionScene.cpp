@@ -59,7 +59,7 @@ void BuildLevelSelection() {
     screen.HighlightState = highlight.GetGameObject();
     engine::GameObject& info = views::AddView(canvas, "InfoPanel", {0, -250});
     screen.InfoPanel = info;
-    screen.InfoText = views::AddText(info, "InfoText", "");
+    screen.InfoText = views::AddText(info, "InfoText", "", {0, 0}, {900, 80});
     views::AddButton(canvas, "BackButton", "Back", {-700, -420})
         .onClick.Subscribe(&screen, &LUM_LevelSelection::BackButton);
     views::AddButton(canvas, "NextButton", "Next", {700, -420})

@@ -11,7 +11,6 @@ namespace lasso::views {
 namespace {
 
 constexpr engine::Color kPanelShade{0, 0, 0, 0.85f};
-constexpr glm::vec2 kBoxSize{240, 60};
 constexpr engine::Color kButtonShade{0.45f, 0.28f, 0.15f, 1};  // saddle leather under white labels
 
 }  // namespace
@@ -29,12 +28,35 @@ engine::GameObject& AddView(engine::GameObject& parent, const std::string& name,
     return view;
 }
 
-engine::Text& AddText(engine::GameObject& parent, const std::string& name, std::string text,
-                      glm::vec2 position) {
-    auto& label = AddView(parent, name, position).AddComponent<engine::Text>();
+namespace {
+
+engine::Text& SetText(engine::GameObject& view, std::string text) {
+    auto& label = view.AddComponent<engine::Text>();
     label.text = std::move(text);
     label.raycastTarget = false;
     return label;
+}
+
+}  // namespace
+
+engine::Text& AddText(engine::GameObject& parent, const std::string& name, std::string text,
+                      glm::vec2 position, glm::vec2 size) {
+    engine::GameObject& view = AddView(parent, name, position);
+    view.GetComponent<engine::RectTransform>()->sizeDelta = size;
+    return SetText(view, std::move(text));
+}
+
+engine::Text& AddHudText(engine::GameObject& parent, const std::string& name, std::string text,
+                         glm::vec2 position, glm::vec2 size) {
+    engine::Text& label = AddText(parent, name, std::move(text), position, size);
+    label.outline = true;
+    return label;
+}
+
+engine::Text& AddLabel(engine::GameObject& button, std::string label) {
+    engine::Text& text = SetText(AddView(button, "Label", {0, 0}, true), std::move(label));
+    text.fontStyle = engine::FontStyle::Bold;
+    return text;
 }
 
 engine::Image& AddImage(engine::GameObject& parent, const std::string& name, std::string sprite,
@@ -49,7 +71,7 @@ engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
                           const std::string& label, glm::vec2 position) {
     engine::GameObject& object = AddView(parent, name, position);
     object.AddComponent<engine::Image>().color = kButtonShade;
-    AddText(object, "Label", label);
+    AddLabel(object, label);
     return object.AddComponent<engine::Button>();
 }
 

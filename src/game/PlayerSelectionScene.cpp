@@ -52,11 +52,11 @@ void AddViews(engine::GameObject& canvas, LUM_PlayerSelection& screen, size_t at
     }
     engine::GameObject& info = views::AddView(canvas, "PlayerInfoObject", {0, -200});
     ui.PlayerInfoObject = info;
-    ui.PlayerInfoText = views::AddText(info, "PlayerInfoText", "");
+    ui.PlayerInfoText = views::AddText(info, "PlayerInfoText", "", {0, 0}, {900, 80});
     engine::Button& purchase = views::AddButton(canvas, "PurchaseButton_Virtual", "Buy", {0, -300});
     ui.PurchaseButton_Virtual = purchase;
     ui.PurchaseAmount_Virtual =
-        views::AddText(purchase.GetGameObject(), "PurchaseAmount_Virtual", "", {0, -40});
+        views::AddText(purchase.GetGameObject(), "PurchaseAmount_Virtual", "", {0, -65});
     purchase.GetGameObject().SetActive(false);
 
     ui.PlayLevel = views::AddButton(canvas, "PlayLevel", "Play", {700, -420});

@@ -28,9 +28,9 @@ engine::GameObject& BuildOfferButton(engine::GameObject& container) {
                          {-kOfferSpacing + kOfferSpacing * static_cast<float>(index), 0});
     engine::GameObject& object = button.GetGameObject();
     auto& offer = object.AddComponent<LUM_StoreButton>();
-    offer.UIReferences.Name = views::AddText(object, "Name", "", {0, 80});
-    offer.UIReferences.Icon = views::AddImage(object, "Icon", "", {0, 40});
-    offer.UIReferences.Price = views::AddText(object, "Price", "", {0, -40});
+    offer.UIReferences.Name = views::AddText(object, "Name", "", {0, 180});
+    offer.UIReferences.Icon = views::AddImage(object, "Icon", "", {0, 95});
+    offer.UIReferences.Price = views::AddText(object, "Price", "", {0, -65});
     return object;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/TextLayout.h"
 
 namespace engine {
 
@@ -17,10 +18,24 @@ public:
     bool raycastTarget = true;
 };
 
+// A text set in its rectangle by the layout: wrapped, aligned, and shrunk from `fontSize` down
+// to `minFontSize` (canvas units) until it fits; drawn with a dark outline when it lies over the
+// 3D view.
 class Text : public Graphic {
 public:
     std::string text;
+    FontStyle fontStyle = FontStyle::Normal;
     int fontSize = 32;
+    int minFontSize = 20;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    bool outline = false;
+    Color outlineColor{0, 0, 0, 0.8f};
+
+    // How the layout sets it at `scale` screen pixels per canvas unit.
+    TextStyle Style(float scale) const {
+        return {fontStyle, fontSize, minFontSize, alignment, wrap, scale};
+    }
 };
 
 // A sprite (by resource path), optionally filled only in part (bars, radial timers).

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/TextLayout.h"
 
 namespace engine {
 
 namespace {
+
+// An input field's text: one line from the left, shrinking as it grows.
+constexpr TextStyle kFieldText{FontStyle::Normal, 32, 16, TextAnchor::MiddleLeft, false, 1};
+constexpr float kFieldPadding = 8;  // canvas units each side
 
 // Canvas units (y up, origin bottom-left) to screen pixels.
 struct CanvasFrame {
@@ -39,6 +47,21 @@ std::pair<glm::vec2, glm::vec2> Place(const RectTransform& rect, glm::vec2 paren
             parentMin + rect.anchorMax * size + rect.OffsetMax()};
 }
 
+// Lays out the text the view shows, if any.
+void SetText(const GameObject& object, LaidOutView& view) {
+    if (const auto* text = object.GetComponent<Text>(); text != nullptr && text->Enabled()) {
+        view.text = CachedTextLayout(text->text, view.rect.Size(), text->Style(view.scale));
+        view.textOrigin = view.rect.min;
+    } else if (const auto* field = object.GetComponent<InputField>(); field != nullptr) {
+        TextStyle style = kFieldText;
+        style.scale = view.scale;
+        const glm::vec2 padding{kFieldPadding * view.scale, 0};
+        view.text = CachedTextLayout(
+            field->Text(), glm::max(view.rect.Size() - 2.0f * padding, glm::vec2(0.0f)), style);
+        view.textOrigin = view.rect.min + padding;
+    }
+}
+
 struct Walk {
     const Canvas* canvas = nullptr;
     CanvasFrame frame;
@@ -55,7 +78,13 @@ struct Walk {
         if (const auto* group = object.GetComponent<CanvasGroup>(); group != nullptr) {
             alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
         }
-        views.push_back({&object, canvas, frame.ToScreen(min, max), alpha, frame.scale});
+        LaidOutView& view = views.emplace_back();
+        view.object = &object;
+        view.canvas = canvas;
+        view.rect = frame.ToScreen(min, max);
+        view.alpha = alpha;
+        view.scale = frame.scale;
+        SetText(object, view);
         for (const auto& child : object.Children()) {
             if (child->GetComponent<Canvas>() == nullptr) {  // a nested canvas is laid out alone
                 Visit(*child, min, max, alpha);

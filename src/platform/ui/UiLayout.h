@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Selectable;
+struct TextBlock;
 
 // A rectangle on the screen, in pixels from the top-left corner (y down).
 struct ScreenRect {
@@ -21,13 +23,16 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
-// One view as it is drawn: where, on which canvas, at what opacity.
+// One view as it is drawn: where, on which canvas, at what opacity, and the lines of the text it
+// shows (a text view's, or an input field's), positioned in its rectangle.
 struct LaidOutView {
     const GameObject* object = nullptr;
     const Canvas* canvas = nullptr;
     ScreenRect rect;
     float alpha = 1;  // product of the canvas groups that apply
     float scale = 1;  // screen pixels per canvas unit
+    std::shared_ptr<const TextBlock> text;
+    glm::vec2 textOrigin{0.0f};  // the screen point the text's glyph positions are measured from
 };
 
 // The one layout of the views, shared by the renderer, pointer hit tests and the driver. A canvas

@@ -1,5 +1,7 @@
 #include "platform/window/PanelRenderer.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -16,19 +18,29 @@ namespace engine {
 namespace {
 
 constexpr double kShareSheetSeconds = 1.5;
+// Dialogs are as wide as a phone's: most of a narrow screen, a fixed width on a wide one.
+constexpr float kDialogWidth = 440;
+constexpr float kDialogScreenShare = 0.9f;
 constexpr ImGuiWindowFlags kPanelFlags =
     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoResize |
     ImGuiWindowFlags_AlwaysAutoResize;
 
+enum class PanelSize { Content, Dialog, FullScreen };
+
 // A centred panel; `Body` draws its content.
 template <class Body>
-void CentredPanel(const std::string& id, glm::vec2 screenSize, bool fullScreen, Body body) {
+void CentredPanel(const std::string& id, glm::vec2 screenSize, PanelSize panelSize, Body body) {
+    const bool fullScreen = panelSize == PanelSize::FullScreen;
     if (fullScreen) {
         ImGui::SetNextWindowPos({0, 0});
         ImGui::SetNextWindowSize({screenSize.x, screenSize.y});
     } else {
         ImGui::SetNextWindowPos({screenSize.x * 0.5f, screenSize.y * 0.5f}, ImGuiCond_Always,
                                 {0.5f, 0.5f});
+    }
+    if (panelSize == PanelSize::Dialog) {
+        const float width = std::min(kDialogWidth, screenSize.x * kDialogScreenShare);
+        ImGui::SetNextWindowSizeConstraints({width, 0}, {width, FLT_MAX});
     }
     const ImGuiWindowFlags flags =
         fullScreen ? kPanelFlags & ~ImGuiWindowFlags_AlwaysAutoResize : kPanelFlags;
@@ -39,8 +51,8 @@ void CentredPanel(const std::string& id, glm::vec2 screenSize, bool fullScreen, 
 }
 
 void DrawOverlay(const OverlayPanel& panel, int index, glm::vec2 screenSize) {
-    CentredPanel(fmt::format("{0}##overlay{1}", panel.title, index), screenSize, panel.fullScreen,
-                 [&] {
+    CentredPanel(fmt::format("{0}##overlay{1}", panel.title, index), screenSize,
+                 panel.fullScreen ? PanelSize::FullScreen : PanelSize::Content, [&] {
                      for (const std::string& line : panel.lines) {
                          ImGui::TextUnformatted(line.c_str());
                      }
@@ -54,7 +66,7 @@ void DrawOverlay(const OverlayPanel& panel, int index, glm::vec2 screenSize) {
 }
 
 void DrawAlert(const services::DialogView& dialog, glm::vec2 screenSize) {
-    CentredPanel(fmt::format("{0}##alert", dialog.title), screenSize, false, [&] {
+    CentredPanel(fmt::format("{0}##alert", dialog.title), screenSize, PanelSize::Dialog, [&] {
         ImGui::TextWrapped("%s", dialog.message.c_str());
         std::vector<std::string> labels = dialog.buttons;
         if (!dialog.cancelButton.empty()) {
@@ -83,7 +95,7 @@ void PanelRenderer::DrawShareSheet(glm::vec2 screenSize) {
         return;
     }
     modal_ = true;
-    CentredPanel("Share##sheet", screenSize, false, [&] {
+    CentredPanel("Share##sheet", screenSize, PanelSize::Dialog, [&] {
         ImGui::TextWrapped("%s", sheets.back().text.c_str());
         ImGui::TextUnformatted(sheets.back().url.c_str());
     });

@@ -1,12 +1,16 @@
 #include "platform/window/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <imgui.h>
+#include <glm/common.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/TextDrawList.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {
@@ -22,13 +26,27 @@ ImVec2 ToIm(glm::vec2 v) {
     return {v.x, v.y};
 }
 
-void DrawText(ImDrawList& list, const LaidOutView& view, const std::string& text, Color color,
-              float fontSize) {
-    ImFont* font = ImGui::GetFont();
-    const float size = std::max(fontSize * view.scale, 6.0f);
-    const ImVec2 extent = font->CalcTextSizeA(size, view.rect.Size().x, 0.0f, text.c_str());
-    const glm::vec2 at = (view.rect.min + view.rect.max - glm::vec2(extent.x, extent.y)) * 0.5f;
-    list.AddText(font, size, ToIm(at), ToImColor(color, view.alpha), text.c_str());
+// The view's laid-out glyphs, each snapped to whole pixels as it was rasterised.
+void DrawText(ImDrawList& list, const LaidOutView& view, GlyphAtlas& atlas) {
+    for (const GlyphDraw& draw : TextDrawList(view)) {
+        const GlyphAtlas::Glyph& glyph = atlas.Find(draw);
+        if (glyph.size.x == 0) {
+            continue;
+        }
+        const glm::vec2 corner = glm::round(draw.pen) + glyph.offset;
+        list.AddImage(atlas.Texture(), ToIm(corner), ToIm(corner + glyph.size), ToIm(glyph.uvMin),
+                      ToIm(glyph.uvMax), ToImColor(draw.color, 1.0f));
+    }
+}
+
+// The caret after the field's text: a bar the height of a line, at the end of the last line.
+void DrawCaret(ImDrawList& list, const LaidOutView& view) {
+    const TextBlock& block = *view.text;
+    const float middle = (view.rect.min.y + view.rect.max.y) * 0.5f;
+    const float x = view.textOrigin.x + (block.lines.empty() ? 0.0f : block.lines.back().width);
+    const float half = block.lineHeight * 0.4f;
+    list.AddLine({x + 1, middle - half}, {x + 1, middle + half},
+                 ToImColor(Color::Black(), view.alpha), std::max(1.0f, view.scale * 2));
 }
 
 // How a selectable looks now: darker while pressed, greyed when it takes no input.
@@ -62,16 +80,20 @@ void DrawSlider(ImDrawList& list, const LaidOutView& view, const Slider& slider,
 }
 
 void DrawField(ImDrawList& list, const LaidOutView& view, const InputField& field,
-               const PointerLook& look) {
+               const PointerLook& look, GlyphAtlas& atlas) {
     const bool focused = look.focused == &field;
     list.AddRectFilled(ToIm(view.rect.min), ToIm(view.rect.max),
                        ToImColor(Color::White(), view.alpha, Shade(&field, look)));
     list.AddRect(ToIm(view.rect.min), ToIm(view.rect.max),
                  ToImColor(focused ? Color{0.2f, 0.5f, 1, 1} : Color::Black(), view.alpha));
-    DrawText(list, view, focused ? field.Text() + "|" : field.Text(), Color::Black(), 32);
+    DrawText(list, view, atlas);
+    if (focused) {
+        DrawCaret(list, view);
+    }
 }
 
-void DrawView(ImDrawList& list, const LaidOutView& view, const PointerLook& look) {
+void DrawView(ImDrawList& list, const LaidOutView& view, const PointerLook& look,
+              GlyphAtlas& atlas) {
     const GameObject& object = *view.object;
     const auto* selectable = object.GetComponent<Selectable>();
     const float shade = Shade(selectable, look);
@@ -82,19 +104,19 @@ void DrawView(ImDrawList& list, const LaidOutView& view, const PointerLook& look
         DrawSlider(list, view, *slider, shade);
     }
     if (const auto* field = object.GetComponent<InputField>(); field != nullptr) {
-        DrawField(list, view, *field, look);
-    }
-    if (const auto* text = object.GetComponent<Text>(); text != nullptr && text->Enabled()) {
-        DrawText(list, view, text->text, text->color, static_cast<float>(text->fontSize));
+        DrawField(list, view, *field, look, atlas);
+    } else {
+        DrawText(list, view, atlas);
     }
 }
 
 }  // namespace
 
-void DrawViews(glm::vec2 screenSize, const PointerLook& look) {
+void UiRenderer::Draw(glm::vec2 screenSize, const PointerLook& look) {
+    atlas_.BeginFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     for (const LaidOutView& view : UiLayout::LayOut(screenSize)) {
-        DrawView(list, view, look);
+        DrawView(list, view, look, atlas_);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/window/GlyphAtlas.h"
+
 namespace engine {
 
 class Component;
@@ -13,8 +15,15 @@ struct PointerLook {
     const InputField* focused = nullptr;  // the field taking typed text
 };
 
-// Draws the views from UiLayout into ImGui's background list: images (colour, fill), text,
-// buttons (pressed and disabled looks), sliders, input fields, all faded by their groups.
-void DrawViews(glm::vec2 screenSize, const PointerLook& look);
+// Draws the views from UiLayout into ImGui's background list: images (colour, fill), text (the
+// layout's glyphs from a glyph atlas), buttons (pressed and disabled looks), sliders, input
+// fields, all faded by their groups. Needs the window's OpenGL context.
+class UiRenderer {
+public:
+    void Draw(glm::vec2 screenSize, const PointerLook& look);
+
+private:
+    GlyphAtlas atlas_;
+};
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/FontFace.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/window/AudioOutput.h"
 #include "platform/window/PanelRenderer.h"
@@ -30,6 +31,7 @@ struct Window::Parts {
     SDL_GLContext context = nullptr;
     bool imgui = false;
     std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<UiRenderer> views;
     std::unique_ptr<AudioOutput> audio;
     PanelRenderer panels;
     WindowInput input;
@@ -38,6 +40,7 @@ struct Window::Parts {
 
     ~Parts() {
         scene.reset();
+        views.reset();
         if (imgui) {
             ImGui_ImplOpenGL3_Shutdown();
             ImGui_ImplSDL2_Shutdown();
@@ -63,8 +66,18 @@ struct Window::Parts {
 
 namespace {
 
+constexpr float kPanelFontPixels = 20;
+
 std::string SdlProblem(std::string_view what) {
     return fmt::format("{0}: {1}", what, SDL_GetError());
+}
+
+// The panels (dialogs, overlays) are set in the views' typeface.
+void UsePanelFont() {
+    const std::string& file = FontFace::Of(FontStyle::Normal).File();
+    if (!file.empty()) {
+        ImGui::GetIO().Fonts->AddFontFromFileTTF(file.c_str(), kPanelFontPixels);
+    }
 }
 
 }  // namespace
@@ -103,11 +116,13 @@ std::unique_ptr<Window> Window::Open(Process& process, const WindowOptions& opti
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
+    UsePanelFont();
     ImGui_ImplSDL2_InitForOpenGL(parts->window, parts->context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     parts->imgui = true;
     try {
         parts->scene = std::make_unique<SceneRenderer>();
+        parts->views = std::make_unique<UiRenderer>();
     } catch (const std::exception& e) {
         problem = e.what();
         return nullptr;
@@ -147,7 +162,7 @@ void Window::Draw() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const glm::vec2 screen = parts_->ScreenSize();
-    DrawViews(screen, parts_->input.Look());
+    parts_->views->Draw(screen, parts_->input.Look());
     parts_->panels.Draw(screen);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
