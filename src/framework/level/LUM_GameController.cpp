@@ -46,8 +46,7 @@ void SetTimeScale(float scale) {
 
 }  // namespace game_controller
 
-using game_controller::Session;
-using game_controller::Sound;
+using namespace game_controller;
 
 void LUM_GameController::SetPlayState(GameState state) {
     if (!outcome_) {

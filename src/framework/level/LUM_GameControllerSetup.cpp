@@ -21,12 +21,7 @@ namespace quillon::lumen {
 namespace {
 
 using adweave::AdType;
-using game_controller::Ads;
-using game_controller::Session;
-using game_controller::SetActive;
-using game_controller::SetText;
-using game_controller::SetTimeScale;
-using game_controller::Sound;
+using namespace game_controller;
 using shared::PlacementNames;
 
 // Copies the marker's position and rotation to the object.
