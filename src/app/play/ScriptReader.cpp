@@ -49,6 +49,8 @@ constexpr VerbShape kVerbs[] = {
     {Verb::ExpectSound, "expect-sound", "T", "expect-sound CLIP"},
     {Verb::Autopilot, "autopilot", "s", "autopilot [SECONDS]"},
     {Verb::Dump, "dump", "T", "dump PATH"},
+    {Verb::LayoutReport, "layout-report", "", "layout-report"},
+    {Verb::ExpectLayoutClean, "expect-layout-clean", "", "expect-layout-clean"},
     {Verb::Ads, "ads", "", "ads"},
     {Verb::FrameTimes, "frame-times", "", "frame-times"},
     {Verb::Screenshot, "screenshot", "T", "screenshot FILE"},

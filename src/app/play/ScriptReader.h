@@ -34,6 +34,8 @@ enum class Verb {
     ExpectSound,
     Autopilot,
     Dump,
+    LayoutReport,
+    ExpectLayoutClean,
     Ads,
     FrameTimes,
     Screenshot,

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include <fmt/format.h>
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/play/Autopilot.h"
@@ -15,10 +16,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/io/Record.h"
+#include "platform/render/Camera.h"
 #include "platform/services/AlertDialog.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutCheck.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/ui/UiLayout.h"
 
 namespace lasso::play {
 
@@ -28,6 +32,9 @@ using engine::UiResult;
 using Json = nlohmann::ordered_json;
 
 constexpr double kDefaultWaitSeconds = 30;
+// The screen a layout check lays the views out on: the canvases' reference resolution, one pixel
+// per canvas unit.
+constexpr glm::vec2 kCheckedScreen{1920, 1080};
 
 std::string ActionReason(const std::string& path, UiResult result) {
     return result == UiResult::Done ? ""
@@ -101,6 +108,23 @@ std::string CheckSound(const std::string& clip) {
     }
     return fmt::format("no sound of {0} is heard (playing: {1})", clip,
                        heard.empty() ? "nothing" : fmt::format("{0}", fmt::join(heard, ", ")));
+}
+
+// The report's lines of the problems with the views now shown.
+std::vector<std::string> LayoutProblems() {
+    const engine::Camera* camera = engine::Camera::Main();
+    const engine::LayoutScreen screen{
+        kCheckedScreen, camera != nullptr ? camera->clearColor : engine::Camera{}.clearColor};
+    std::vector<std::string> lines;
+    for (const engine::LayoutProblem& problem :
+         engine::CheckLayout(engine::UiLayout::LayOut(screen.size), screen)) {
+        lines.push_back(ToString(problem));
+    }
+    return lines;
+}
+
+std::string ProblemCount(size_t count) {
+    return fmt::format("{0} {1}", count, count == 1 ? "problem" : "problems");
 }
 
 }  // namespace
@@ -280,6 +304,14 @@ ScriptRunner::Reason ScriptRunner::RunAction(const ScriptLine& line) {
         case Verb::Dump:
             out_ << engine::UiDriver::Describe(texts[0]) << '\n';
             return "";
+        case Verb::LayoutReport: {
+            const std::vector<std::string> problems = LayoutProblems();
+            for (const std::string& problem : problems) {
+                out_ << problem << '\n';
+            }
+            out_ << fmt::format("Layout: {0}\n", ProblemCount(problems.size()));
+            return "";
+        }
         case Verb::Ads:
             out_ << quillon::adweave::MediationReportText();
             return "";
@@ -336,6 +368,12 @@ ScriptRunner::Reason ScriptRunner::RunCheck(const ScriptLine& line) {
             return CheckSave(texts[0], texts[1]);
         case Verb::ExpectSound:
             return CheckSound(texts[0]);
+        case Verb::ExpectLayoutClean: {
+            const std::vector<std::string> problems = LayoutProblems();
+            return problems.empty() ? ""
+                                    : fmt::format("{0}: {1}", ProblemCount(problems.size()),
+                                                  fmt::join(problems, "; "));
+        }
         default:
             return fmt::format("{0} is not handled", ToString(line.verb));
     }

@@ -18,11 +18,16 @@ bool StaysInside(std::string_view path) {
 
 ResourceFolder::ResourceFolder(std::filesystem::path root) : root_(std::move(root)) {}
 
-std::filesystem::path ResourceFolder::RecordPath(std::string_view path) const {
+std::filesystem::path ResourceFolder::FilePath(std::string_view path,
+                                               std::string_view extension) const {
     if (!StaysInside(path)) {
         return {};
     }
-    return root_ / (std::string(path) + ".json");
+    return root_ / (std::string(path) + std::string(extension));
+}
+
+std::filesystem::path ResourceFolder::RecordPath(std::string_view path) const {
+    return FilePath(path, ".json");
 }
 
 std::optional<nlohmann::ordered_json> ResourceFolder::LoadJson(std::string_view path,

@@ -17,8 +17,10 @@ class ResourceFolder {
 public:
     explicit ResourceFolder(std::filesystem::path root);
 
-    // root / (path + ".json"); empty when `path` is empty, absolute, or contains "..", a backslash
-    // or a NUL.
+    // root / (path + extension); empty when `path` is empty, absolute, or contains "..", a
+    // backslash or a NUL.
+    std::filesystem::path FilePath(std::string_view path, std::string_view extension) const;
+    // The record's file: FilePath(path, ".json").
     std::filesystem::path RecordPath(std::string_view path) const;
 
     // nullopt when the resource is refused, missing or not valid JSON; *error (when given) says

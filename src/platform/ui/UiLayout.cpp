@@ -50,14 +50,15 @@ std::pair<glm::vec2, glm::vec2> Place(const RectTransform& rect, glm::vec2 paren
 // Lays out the text the view shows, if any.
 void SetText(const GameObject& object, LaidOutView& view) {
     if (const auto* text = object.GetComponent<Text>(); text != nullptr && text->Enabled()) {
-        view.text = CachedTextLayout(text->text, view.rect.Size(), text->Style(view.scale));
+        view.textBox = view.rect.Size();
+        view.text = CachedTextLayout(text->text, view.textBox, text->Style(view.scale));
         view.textOrigin = view.rect.min;
     } else if (const auto* field = object.GetComponent<InputField>(); field != nullptr) {
         TextStyle style = kFieldText;
         style.scale = view.scale;
         const glm::vec2 padding{kFieldPadding * view.scale, 0};
-        view.text = CachedTextLayout(
-            field->Text(), glm::max(view.rect.Size() - 2.0f * padding, glm::vec2(0.0f)), style);
+        view.textBox = glm::max(view.rect.Size() - 2.0f * padding, glm::vec2(0.0f));
+        view.text = CachedTextLayout(field->Text(), view.textBox, style);
         view.textOrigin = view.rect.min + padding;
     }
 }

@@ -33,6 +33,7 @@ struct LaidOutView {
     float scale = 1;  // screen pixels per canvas unit
     std::shared_ptr<const TextBlock> text;
     glm::vec2 textOrigin{0.0f};  // the screen point the text's glyph positions are measured from
+    glm::vec2 textBox{0.0f};     // the size of the rectangle the text is set in, pixels
 };
 
 // The one layout of the views, shared by the renderer, pointer hit tests and the driver. A canvas

@@ -239,6 +239,44 @@ TEST_F(ScriptRunnerTest, FrameTimesReportsTheFramesSinceTheLastReport) {
     EXPECT_NE(printed.find("Frame times: 0 frames, mean 0.00 ms", second), std::string::npos);
 }
 
+// A badge whose sprite has no art in the packaged resources, then a curtain over the whole
+// canvas that covers the field and the button that take input.
+void PlantLayoutFaults() {
+    GameObject& canvas = *engine::FindObject("Menu/Canvas");
+    AddRect(canvas, "Badge").AddComponent<engine::Image>().sprite = "UI/NoSuchBadge";
+    GameObject& curtain = AddRect(canvas, "Curtain");
+    curtain.GetComponent<engine::RectTransform>()->Stretch();
+    curtain.AddComponent<engine::Image>();
+}
+
+TEST_F(ScriptRunnerTest, LayoutReportPrintsAProblemALineThenTheCount) {
+    RunFrames(1);
+    EXPECT_EQ(Run("layout-report").failure, "");
+    EXPECT_EQ(out_.str(), "Layout: 0 problems\n");
+    out_.str("");
+    PlantLayoutFaults();
+    EXPECT_EQ(Run("layout-report").failure, "");
+    EXPECT_EQ(out_.str(),
+              "Menu/Canvas/Name: covered by Menu/Canvas/Curtain\n"
+              "Menu/Canvas/Start: covered by Menu/Canvas/Curtain\n"
+              "Menu/Canvas/Badge: image sprite \"UI/NoSuchBadge\" has no art\n"
+              "Layout: 3 problems\n");
+}
+
+TEST_F(ScriptRunnerTest, ExpectLayoutCleanFailsItsLineListingTheProblems) {
+    RunFrames(1);
+    EXPECT_EQ(Run("expect-layout-clean").end, ScriptOutcome::End::Finished);
+    PlantLayoutFaults();
+    const ScriptOutcome outcome = Run("frames 1\nexpect-layout-clean\nquit");
+    EXPECT_EQ(outcome.end, ScriptOutcome::End::Failed);
+    EXPECT_EQ(outcome.line, 2);
+    EXPECT_EQ(outcome.failure,
+              "script line 2: expect-layout-clean: 3 problems: Menu/Canvas/Name: covered by "
+              "Menu/Canvas/Curtain; Menu/Canvas/Start: covered by Menu/Canvas/Curtain; "
+              "Menu/Canvas/Badge: image sprite \"UI/NoSuchBadge\" has no art");
+    EXPECT_FALSE(engine::Application::IsQuitting());  // the run stopped at the failed line
+}
+
 TEST_F(ScriptRunnerTest, AlertPressesTheLabelledButtonOfTheOpenDialog) {
     int pressed = 0;
     engine::services::AlertDialogs::Show(

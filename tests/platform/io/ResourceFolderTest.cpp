@@ -35,6 +35,7 @@ TEST_F(ResourceFolderTest, RecordPathStaysInsideTheRoot) {
     const ResourceFolder resources(Root());
     EXPECT_EQ(resources.RecordPath("levels/level1"), Root() / "levels" / "level1.json");
     EXPECT_EQ(resources.RecordPath("player"), Root() / "player.json");
+    EXPECT_EQ(resources.FilePath("Art/UI/Title", ".svg"), Root() / "Art" / "UI" / "Title.svg");
     for (const std::string& refused :
          {std::string(), std::string(".."), std::string("../secret"),
           std::string("levels/../../secret"), std::string("/etc/passwd"),
