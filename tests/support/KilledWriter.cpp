@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <random>
 #include <thread>
 
@@ -45,11 +47,42 @@ bool KilledWriter::KillAndWait() {
     return waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+int OneWriteMicroseconds(const std::function<void()>& writeOnce) {
+    int done[2];
+    if (::pipe(done) != 0) {
+        return 0;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(done[0]);
+        const auto start = std::chrono::steady_clock::now();
+        writeOnce();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count();
+        const int micros = static_cast<int>(std::min<long long>(elapsed, INT_MAX));
+        ::_exit(::write(done[1], &micros, sizeof micros) == sizeof micros ? 0 : 1);
+    }
+    ::close(done[1]);
+    int micros = 0;
+    if (pid <= 0 || ::read(done[0], &micros, sizeof micros) != sizeof micros) {
+        micros = 0;
+    }
+    ::close(done[0]);
+    if (pid > 0) {
+        ::waitpid(pid, nullptr, 0);
+    }
+    return micros;
+}
+
 void RunKilledWriters(int rounds, int longestDelayMicroseconds,
                       const std::function<void()>& writeOnce,
                       const std::function<void(int)>& afterKill) {
+    // On a slow or loaded machine one write may take longer than the delay the test chose: the
+    // children are then given up to twice what a write takes here, so that some still finish.
+    const int longest = std::max(longestDelayMicroseconds, 2 * OneWriteMicroseconds(writeOnce));
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> delay(0, longestDelayMicroseconds);
+    std::uniform_int_distribution<int> delay(0, longest);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         {

@@ -24,8 +24,12 @@ private:
     bool started_ = false;
 };
 
-// Runs `rounds` children, each killed after a random delay of up to `longestDelayMicroseconds`
-// (seeded, so every run repeats), calling `afterKill(round)` after each. Stops at the first round
+// How long one `writeOnce` takes in a forked child, in microseconds; 0 when it cannot be told.
+int OneWriteMicroseconds(const std::function<void()>& writeOnce);
+
+// Runs `rounds` children, each killed after a random delay of up to `longestDelayMicroseconds`,
+// or twice what one write takes here when that is longer (seeded, so every run on the same
+// machine repeats), calling `afterKill(round)` after each. Stops at the first round
 // whose child did not start or whose afterKill reports a fatal failure.
 void RunKilledWriters(int rounds, int longestDelayMicroseconds,
                       const std::function<void()>& writeOnce,
