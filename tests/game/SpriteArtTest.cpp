@@ -6,7 +6,9 @@
 #include <string>
 
 #include "framework/settings/LUMSettings.h"
+#include "game/JourneyFixture.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/SpriteArt.h"
 #include "support/TestProcess.h"
 
@@ -72,6 +74,27 @@ TEST_F(SpriteArtTest, EverySpriteInUseHasArt) {
     for (const std::string& sprite : sprites) {
         EXPECT_FALSE(engine::SpriteArtPath(sprite).empty()) << "no art for " << sprite;
         EXPECT_NE(engine::SpriteNativeSize(sprite), glm::vec2(0.0f)) << sprite;
+    }
+}
+
+// Every scene the game registers, built and started: each image's sprite, shown or hidden, has art.
+class SceneSpritesTest : public journey_test::JourneyFixture {};
+
+TEST_F(SceneSpritesTest, EveryImageInEveryBuiltSceneHasArt) {
+    StartGame();
+    std::set<std::string> sprites;
+    for (const std::string& scene : Process().Scenes().RegisteredNames()) {
+        ASSERT_TRUE(Process().Scenes().LoadScene(scene)) << scene;
+        RunFrames(2);
+        for (const engine::Image* image : engine::FindObjectsOfType<engine::Image>(true)) {
+            if (!image->sprite.empty()) {
+                sprites.insert(image->sprite);
+            }
+        }
+    }
+    EXPECT_TRUE(sprites.contains("UI/Levels/Highlight"));
+    for (const std::string& sprite : sprites) {
+        EXPECT_FALSE(engine::SpriteArtPath(sprite).empty()) << "no art for " << sprite;
     }
 }
 
