@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libglm-dev libcli11-dev libbullet-dev librecast-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libsdl2-dev libepoxy-dev libimgui-dev libsndfile1-dev libpng-dev
+  libsdl2-dev libepoxy-dev libimgui-dev libsndfile1-dev libpng-dev librsvg2-dev
   libfontconfig-dev libfreetype-dev fonts-quicksand
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )

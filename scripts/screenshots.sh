@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the README's pictures under Xvfb (Mesa's software OpenGL): the main menu, the store, a
-# level in play with the lasso thrown, and the win panel, as docs/screenshots/*.png at 960x540.
+# Makes the README's pictures under Xvfb (Mesa's software OpenGL): the splash, the main menu, the
+# store, the rating dialog, level selection, a level in play with the lasso thrown, the win panel
+# and the fail panel, as docs/screenshots/*.png at 960x540.
 # Usage: scripts/screenshots.sh [LASSO_RANCH_EXE]   (default: build/release/src/lasso-ranch,
 #        else build/debug/src/lasso-ranch)
 set -euo pipefail
@@ -28,6 +29,9 @@ play() {
 }
 
 cat >"$work/menus.txt" <<SCRIPT
+wait-scene SplashScreen 10
+frames 30
+screenshot $out/splash.png
 wait-scene MainMenu 10
 wait 1
 screenshot $out/menu.png
@@ -36,6 +40,31 @@ wait 1
 screenshot $out/store.png
 SCRIPT
 play menus
+
+cat >"$work/rating.txt" <<SCRIPT
+wait-scene MainMenu 10
+wait 1
+click MainMenu/Canvas/SettingsButton
+wait 1
+click MainMenu/Canvas/SettingsScreen/RateButton
+wait 1
+drag Rate-Dialog/Canvas/RatingPanel/RatingSlider 3
+wait 0.5
+screenshot $out/rating.png
+SCRIPT
+play rating
+
+cat >"$work/levels.txt" <<SCRIPT
+wait-scene MainMenu 10
+wait 1
+click MainMenu/Canvas/PlayButton
+wait-scene LevelSelection 10
+wait 1
+click LevelSelection/Canvas/LevelsPanel/1
+wait 0.5
+screenshot $out/levels.png
+SCRIPT
+play levels
 
 cat >"$work/level.txt" <<SCRIPT
 wait-scene GamePlay 10
@@ -56,4 +85,14 @@ wait 1.5
 screenshot $out/win.png
 SCRIPT
 play win --scene GamePlay --level 1 --seed 1
+
+cat >"$work/failed.txt" <<SCRIPT
+wait-scene GamePlay 10
+wait 1
+click GamePlay/Canvas/LevelBrief/PlayButton
+wait-for GamePlay/Canvas/ReasonPanel 160
+wait 1
+screenshot $out/failed.png
+SCRIPT
+play failed --scene GamePlay --level 8 --seed 1
 ls -l "$out"

@@ -23,6 +23,7 @@ using Action = void (LUM_GameController::*)();
 
 constexpr engine::Color kPressedShade{0.6f, 0.6f, 0.6f, 1};
 constexpr float kNoticeSeconds = 2;
+constexpr engine::Color kTroughShade{0, 0, 0, 0.45f};        // behind the health bar
 constexpr engine::Color kCardShade{0.98f, 0.93f, 0.82f, 1};  // parchment
 constexpr engine::Color kCardInk{0.30f, 0.18f, 0.08f, 1};
 
@@ -72,9 +73,12 @@ void AddHud(engine::GameObject& canvas, LUM_GameController& controller) {
     captured.SetActive(false);
     controller.CapturedText = captured;
 
-    engine::GameObject& health = views::AddView(canvas, "HealthBar", {-700, 480});
-    views::AddView(health, "Fill", {0, 0}, true).AddComponent<engine::Image>().raycastTarget =
-        false;
+    engine::Image& health = views::AddImage(canvas, "HealthBar", "", {-700, 480});
+    health.color = kTroughShade;
+    views::AddImage(health.GetGameObject(), "Fill", "UI/Health/BarFill")
+        .GetGameObject()
+        .GetComponent<engine::RectTransform>()
+        ->Stretch();
     views::AddButton(canvas, "ThrowButton", "Throw", {800, -400})
         .GetGameObject()
         .AddComponent<InputButton>()
@@ -130,7 +134,10 @@ void AddPanels(engine::GameObject& canvas, LUM_GameController& controller, size_
 
     engine::GameObject& reason = AddBox(canvas, "ReasonPanel", {0, 150});
     ui.ReasonPanel = reason;
-    ui.ReasonIcon = views::AddView(reason, "ReasonIcon", {-150, 0}).AddComponent<engine::Image>();
+    // The icon left of the text's box, clear of it.
+    engine::Image& icon = views::AddImage(reason, "ReasonIcon", "", {-180, 0});
+    icon.GetGameObject().GetComponent<engine::RectTransform>()->sizeDelta = {80, 80};
+    ui.ReasonIcon = icon;
     ui.ReasonText = views::AddText(reason, "ReasonText", "");
 }
 

@@ -28,8 +28,8 @@ void AddLevelButtons(engine::GameObject& panel, LUM_LevelSelection& screen, size
         engine::Button& button = views::AddButton(panel, std::to_string(i + 1), "",
                                                   {column * kColumnWidth, 150 - row * kRowHeight});
         engine::GameObject& marker =
-            views::AddView(button.GetGameObject(), "Selected", {0, 0}, false);
-        marker.AddComponent<engine::Image>().raycastTarget = false;
+            views::AddImage(button.GetGameObject(), "Selected", "UI/Levels/Selected")
+                .GetGameObject();
         marker.SetActive(false);
         screen.Levelhighlights.emplace_back(marker);
     }

@@ -103,7 +103,7 @@ void BuildMainMenu() {
     menu.EnableLoadingScreen = settings.EnableLoadingScreen;
     menu.SurvivalModeScene = settings.SurvivalModeScene;
 
-    views::AddImage(canvas, "Title", "UI/Menu/Title", {0, 380});
+    views::AddImage(canvas, "Title", "UI/Menu/Title", {0, 380}).SetNativeSize();
     AddButton(canvas, "PlayButton", "Play", {0, 100}, menu, &LUM_MainMenu::PlayLevelsMode);
     auto& ui = menu.MainMenuUI;
     ui.SurvivalButton = AddButton(canvas, "SurvivalButton", "Survival", {0, 0}, menu,

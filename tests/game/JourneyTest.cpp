@@ -20,6 +20,7 @@
 #include "mediation/AdWeaveEvents.h"
 #include "platform/engine/Process.h"
 #include "platform/engine/Routine.h"
+#include "platform/ui/UiLayout.h"
 #include "support/InOrder.h"
 #include "support/RunningBackend.h"
 
@@ -75,6 +76,25 @@ TEST_F(JourneyTest, WithTheBackEndDownTheFetchRetriesEvery20SecondsWhileTheMenuW
     EXPECT_EQ(FailedFetches(), 3u);
     Click("MainMenu/Canvas/PlayButton");
     EXPECT_TRUE(WaitScene("LevelSelection"));
+}
+
+// The selected level's highlight is its art's size, a ring around the button and its number.
+TEST_F(JourneyTest, TheLevelHighlightRingsTheSelectedButton) {
+    ReachMainMenu();
+    Click("MainMenu/Canvas/PlayButton");
+    ASSERT_TRUE(WaitScene("LevelSelection"));
+    Click("LevelSelection/Canvas/LevelsPanel/1");
+    const std::string button = "LevelSelection/Canvas/LevelsPanel/1";
+    ASSERT_TRUE(Active(button + "/HighlightState"));
+    const glm::vec2 screen{1920, 1080};
+    const auto inner = engine::UiLayout::RectOf(*engine::FindObject(button), screen);
+    const auto ring =
+        engine::UiLayout::RectOf(*engine::FindObject(button + "/HighlightState"), screen);
+    ASSERT_TRUE(inner && ring);
+    EXPECT_LT(ring->min.x, inner->min.x);
+    EXPECT_LT(ring->min.y, inner->min.y);
+    EXPECT_GT(ring->max.x, inner->max.x);
+    EXPECT_GT(ring->max.y, inner->max.y);
 }
 
 TEST_F(JourneyTest, AnHourOfflineKeepsOneListenerPairAndOneFetch) {

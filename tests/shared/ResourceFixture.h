@@ -21,9 +21,12 @@ protected:
         return options;
     }
 
-    // Packages `text` as the record at `path` ("QuillonGames/Lumen/LUMSettings").
-    void WriteResource(std::string_view path, std::string_view text) {
-        const std::filesystem::path file = resources_.Path() / (std::string(path) + ".json");
+    // Packages `text` as the record at `path` ("QuillonGames/Lumen/LUMSettings"), or as another
+    // kind of resource file by its extension (".svg" art).
+    void WriteResource(std::string_view path, std::string_view text,
+                       std::string_view extension = ".json") {
+        const std::filesystem::path file =
+            resources_.Path() / (std::string(path) + std::string(extension));
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }

@@ -20,8 +20,6 @@ namespace quillon::lumen {
 
 namespace {
 
-constexpr float kHighlightShift = 12;
-
 int NameValue(const engine::Button& button) {
     const std::string& name = button.GetGameObject().Name();
     int value = 0;
@@ -163,7 +161,6 @@ void LUM_LevelSelection::PlaceHighlight(engine::Button& button) {
     HighlightState->SetParent(&button.GetGameObject(), false);
     if (auto* rect = HighlightState->GetComponent<engine::RectTransform>(); rect != nullptr) {
         rect->SetOffsets({-HighlightOffset, -HighlightOffset}, {HighlightOffset, HighlightOffset});
-        rect->anchoredPosition.x -= kHighlightShift;
     }
     if (auto* image = HighlightState->GetComponent<engine::Image>(); image != nullptr) {
         image->SetNativeSize();

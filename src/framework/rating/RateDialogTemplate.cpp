@@ -16,6 +16,7 @@ namespace {
 constexpr int kAboveScreens = 900;  // under the fader
 constexpr engine::Color kShade{0, 0, 0, 0.6f};
 constexpr engine::Color kPanelColor{0.96f, 0.92f, 0.84f, 1};
+constexpr engine::Color kButtonColor{0.45f, 0.28f, 0.15f, 1};  // white labels read on it
 constexpr glm::vec2 kButtonSize{240, 60};
 constexpr glm::vec2 kStarSize{80, 80};
 constexpr float kStarSpacing = 100;
@@ -39,7 +40,7 @@ engine::GameObject& AddStretched(engine::GameObject& parent, const std::string& 
 engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
                           const std::string& label, glm::vec2 position) {
     engine::GameObject& object = AddBox(parent, name, position, kButtonSize);
-    object.AddComponent<engine::Image>();
+    object.AddComponent<engine::Image>().color = kButtonColor;
     auto& text = AddStretched(object, "Label").AddComponent<engine::Text>();
     text.text = label;
     text.raycastTarget = false;

@@ -15,6 +15,7 @@ namespace quillon::lumen {
 void LUM_SplashScreen::Start() {
     if (BrandLogo) {
         BrandLogo->sprite = LUMSettings::GetBrandLogo().value_or("");
+        BrandLogo->SetNativeSize();
     }
     engine::Application::SetTargetFrameRate(60);
     GameManager& session = GameManager::Instance();

@@ -1,14 +1,13 @@
 #include "framework/settings/LUMSettings.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include <fmt/format.h>
 
 #include "mediation/AWSettings.h"
 #include "platform/engine/Process.h"
-#include "platform/io/ResourceFolder.h"
 #include "platform/io/Text.h"
+#include "platform/ui/SpriteArt.h"
 #include "shared/PackagedRecord.h"
 #include "shared/SharedUtils.h"
 
@@ -76,8 +75,7 @@ std::optional<std::string> LUMSettings::GetBrandLogo() {
         return std::nullopt;
     }
     std::string path = std::string(kBrandLogoFolder) + engine::ToLowerAscii(brand);
-    const auto file = engine::Process::Current().Resources().RecordPath(path);
-    if (file.empty() || !std::filesystem::exists(file)) {
+    if (engine::SpriteArtPath(path).empty()) {
         return std::nullopt;
     }
     return path;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteArt.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ void Image::SetFillAmount(float amount) {
 
 void Image::SetNativeSize() {
     if (auto* rect = GetComponent<RectTransform>(); rect != nullptr) {
-        rect->sizeDelta = nativeSize;
+        rect->sizeDelta = SpriteNativeSize(sprite);
     }
 }
 

@@ -43,11 +43,10 @@ class Image : public Graphic {
 public:
     std::string sprite;
     float fillAmount = 1;  // 0..1
-    glm::vec2 nativeSize{0.0f, 0.0f};
     bool preserveAspect = false;
 
     void SetFillAmount(float amount);
-    // Sizes the view's rectangle to the sprite's native size.
+    // Sizes the view's rectangle to the size its art declares (0x0 without art).
     void SetNativeSize();
 };
 

@@ -61,12 +61,21 @@ float Shade(const Component* view, const PointerLook& look) {
     return look.pressed == selectable ? 0.7f : 1.0f;
 }
 
-void DrawImage(ImDrawList& list, const LaidOutView& view, const Image& image, float shade) {
+// The image's art stretched over its rectangle, tinted by its colour; without art, its colour. A
+// part-filled image shows its left part (bars).
+void DrawImage(ImDrawList& list, const LaidOutView& view, const Image& image, float shade,
+               SpriteTextures& sprites) {
     const ScreenRect& rect = view.rect;
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     const glm::vec2 end{rect.min.x + rect.Size().x * fill, rect.max.y};
-    list.AddRectFilled(ToIm(rect.min), ToIm(end), ToImColor(image.color, view.alpha, shade),
-                       4.0f * view.scale);
+    const ImU32 color = ToImColor(image.color, view.alpha, shade);
+    const glm::ivec2 pixels(glm::round(rect.Size()));
+    void* texture = image.sprite.empty() ? nullptr : sprites.Find(image.sprite, pixels);
+    if (texture == nullptr) {
+        list.AddRectFilled(ToIm(rect.min), ToIm(end), color, 4.0f * view.scale);
+        return;
+    }
+    list.AddImage(texture, ToIm(rect.min), ToIm(end), {0, 0}, {fill, 1}, color);
 }
 
 void DrawSlider(ImDrawList& list, const LaidOutView& view, const Slider& slider, float shade) {
@@ -92,13 +101,13 @@ void DrawField(ImDrawList& list, const LaidOutView& view, const InputField& fiel
     }
 }
 
-void DrawView(ImDrawList& list, const LaidOutView& view, const PointerLook& look,
-              GlyphAtlas& atlas) {
+void DrawView(ImDrawList& list, const LaidOutView& view, const PointerLook& look, GlyphAtlas& atlas,
+              SpriteTextures& sprites) {
     const GameObject& object = *view.object;
     const auto* selectable = object.GetComponent<Selectable>();
     const float shade = Shade(selectable, look);
     if (const auto* image = object.GetComponent<Image>(); image != nullptr && image->Enabled()) {
-        DrawImage(list, view, *image, shade);
+        DrawImage(list, view, *image, shade, sprites);
     }
     if (const auto* slider = object.GetComponent<Slider>(); slider != nullptr) {
         DrawSlider(list, view, *slider, shade);
@@ -116,7 +125,7 @@ void UiRenderer::Draw(glm::vec2 screenSize, const PointerLook& look) {
     atlas_.BeginFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     for (const LaidOutView& view : UiLayout::LayOut(screenSize)) {
-        DrawView(list, view, look, atlas_);
+        DrawView(list, view, look, atlas_, sprites_);
     }
 }
 

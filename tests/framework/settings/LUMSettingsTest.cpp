@@ -215,7 +215,9 @@ TEST_F(LUMSettingsTest, BrandLogoIsThePackagedLogoOfTheBrand) {
     LUMSettings::Instance().ProjectData_Google =
         ProjectInfo("G", Brands::Tillpoint, ProjectCategory::Action, "g");
     EXPECT_EQ(LUMSettings::GetBrandLogo(), std::nullopt);
-    WriteResource("QuillonGames/BrandLogo/tillpoint", "{}");
+    WriteResource("QuillonGames/BrandLogo/tillpoint", "{}");  // a record is not art
+    EXPECT_EQ(LUMSettings::GetBrandLogo(), std::nullopt);
+    WriteResource("Art/QuillonGames/BrandLogo/tillpoint", R"(<svg width="8" height="4"/>)", ".svg");
     EXPECT_EQ(LUMSettings::GetBrandLogo(), "QuillonGames/BrandLogo/tillpoint");
 }
 
